@@ -1,0 +1,7 @@
+#include "engine/time/WallClock.h"
+
+namespace engine {
+
+WallClock::~WallClock() = default;
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Error, Warning, Info };
+
+// The text between brackets that starts every line of this level: "error", "warning", "info".
+std::string_view logLevelName(LogLevel level);
+
+// Process-wide log. Lines go to stderr (unless switched off), to the log file when one is open,
+// and to every live LogCapture. Safe to call from any thread; each line is flushed at once.
+namespace log {
+
+void error(std::string_view text);
+void warning(std::string_view text);
+void info(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+// Appends to the file from now on; lines in the file carry an ISO UTC time stamp.
+void openFile(const std::filesystem::path& file);
+void closeFile();
+
+void setStderr(bool enabled);
+
+}  // namespace log
+}  // namespace engine
