@@ -2,80 +2,33 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <utility>
 
+#include "engine/util/Text.h"
+
 namespace engine {
 namespace {
-
-// Shortest round-trip digits of the value laid out as fixed text for moderate magnitudes and as
-// "dE+XX" outside them, with no ".0" on whole numbers: "2.5", "3", "0.1", "1E+20".
-template <class T>
-void appendShortest(std::string& out, T value) {
-  char sci[64];
-  const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
-  std::string_view text(sci, static_cast<size_t>(result.ptr - sci));
-  if (!text.empty() && text.front() == '-') {
-    out += '-';
-    text.remove_prefix(1);
-  }
-  const size_t e = text.find('e');
-  std::string digits;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') digits += c;
-  }
-  int exponent = 0;
-  std::string_view expText = text.substr(e + 1);
-  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-
-  if (exponent >= 15 || exponent < -5) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1);
-    }
-    const int magnitude = std::abs(exponent);
-    out += exponent < 0 ? "E-" : "E+";
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
-  } else if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<size_t>(-exponent - 1), '0');
-    out += digits;
-  } else {
-    const size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) {
-      out += digits;
-      out.append(whole - digits.size(), '0');
-    } else {
-      out.append(digits, 0, whole);
-      out += '.';
-      out.append(digits, whole);
-    }
-  }
-}
 
 void appendFloating(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  const auto narrow = static_cast<float>(value);
-  if (static_cast<double>(narrow) == value) {
-    appendShortest(out, narrow);
-  } else {
-    appendShortest(out, value);
-  }
+  // A value that is exactly a float gets the float's shortest text: 0.1f is "0.1", not
+  // "0.10000000149011612".
+  const bool floatRange = std::abs(value) <= std::numeric_limits<float>::max();
+  const float narrow = floatRange ? static_cast<float>(value) : 0.0f;
+  out += floatRange && static_cast<double>(narrow) == value ? text::floatToText(narrow)
+                                                            : text::doubleToText(value);
 }
 
 template <class Int>
 void appendInteger(std::string& out, Int value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
 }
 
 bool plainAscii(const std::string& s) {

@@ -38,11 +38,20 @@ std::optional<Color> Color::fromHex(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
   std::optional<std::array<int, 4>> c;
   switch (text.size()) {
-    case 3: c = readComponents(text, 3, 1); break;
-    case 4: c = readComponents(text, 4, 1); break;
-    case 6: c = readComponents(text, 3, 2); break;
-    case 8: c = readComponents(text, 4, 2); break;
-    default: return std::nullopt;
+    case 3:
+      c = readComponents(text, 3, 1);
+      break;
+    case 4:
+      c = readComponents(text, 4, 1);
+      break;
+    case 6:
+      c = readComponents(text, 3, 2);
+      break;
+    case 8:
+      c = readComponents(text, 4, 2);
+      break;
+    default:
+      return std::nullopt;
   }
   if (!c) return std::nullopt;
   return Color((*c)[0] / 255.0f, (*c)[1] / 255.0f, (*c)[2] / 255.0f, (*c)[3] / 255.0f);

@@ -35,17 +35,11 @@ struct Color {
   static Color lerpUnclamped(Color from, Color to, float t);
 };
 
-constexpr Color operator*(Color x, Color y) {
-  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
-}
+constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
 constexpr Color operator*(float s, Color c) { return c * s; }
-constexpr Color operator+(Color x, Color y) {
-  return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
-}
-constexpr Color operator-(Color x, Color y) {
-  return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
-}
+constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
 bool operator==(Color x, Color y);
 inline bool operator!=(Color x, Color y) { return !(x == y); }
 

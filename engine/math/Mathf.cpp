@@ -35,8 +35,7 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
 float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
 
 bool approximately(float a, float b) {
-  return std::abs(b - a) <
-         std::max(0.000001f * std::max(std::abs(a), std::abs(b)), Epsilon * 8.0f);
+  return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)), Epsilon * 8.0f);
 }
 
 float smoothStep(float from, float to, float t) {

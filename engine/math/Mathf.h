@@ -43,7 +43,7 @@ inline int ceilToInt(float v) { return toIntSaturated(std::ceil(v)); }
 
 // Mixed argument types (clamp(0.5f, 0, 1)) resolve to their common type.
 template <typename T, typename A, typename B>
-  requires std::is_arithmetic_v<T> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+requires std::is_arithmetic_v<T> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
 constexpr std::common_type_t<T, A, B> clamp(T value, A min, B max) {
   using C = std::common_type_t<T, A, B>;
   const C v = static_cast<C>(value);

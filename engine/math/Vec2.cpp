@@ -32,8 +32,6 @@ float Vec2::signedAngle(Vec2 from, Vec2 to) {
 Vec2 Vec2::min(Vec2 a, Vec2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
 Vec2 Vec2::max(Vec2 a, Vec2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
 
-Vec2 Vec2::clampMagnitude(Vec2 v, float maxLength) {
-  return vecops::clampMagnitude(v, maxLength);
-}
+Vec2 Vec2::clampMagnitude(Vec2 v, float maxLength) { return vecops::clampMagnitude(v, maxLength); }
 
 }  // namespace engine

@@ -10,9 +10,7 @@ namespace engine {
 
 Vec3 Vec3::normalized() const { return vecops::normalized(*this); }
 
-std::string Vec3::toString() const {
-  return text::format("({0:F2}, {1:F2}, {2:F2})", x, y, z);
-}
+std::string Vec3::toString() const { return text::format("({0:F2}, {1:F2}, {2:F2})", x, y, z); }
 
 float Vec3::distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
 
@@ -36,9 +34,7 @@ Vec3 Vec3::max(Vec3 a, Vec3 b) {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
-Vec3 Vec3::clampMagnitude(Vec3 v, float maxLength) {
-  return vecops::clampMagnitude(v, maxLength);
-}
+Vec3 Vec3::clampMagnitude(Vec3 v, float maxLength) { return vecops::clampMagnitude(v, maxLength); }
 
 Vec3 Vec3::project(Vec3 v, Vec3 onNormal) {
   const float sqr = onNormal.sqrMagnitude();

@@ -58,8 +58,7 @@ bool overshoots(const V& current, const V& target, const V& output) {
 // The critically damped spring of Game Programming Gems 4, ch. 1.10, with a speed limit on the
 // whole vector and a guard that stops exactly at the target instead of passing it.
 template <class V>
-V smoothDamp(V current, V target, V& velocity, float smoothTime, float deltaTime,
-             float maxSpeed) {
+V smoothDamp(V current, V target, V& velocity, float smoothTime, float deltaTime, float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;

@@ -13,6 +13,11 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
+void Component::skipHook(unsigned flag) {
+  flags_ |= flag;
+  world().hookSkipped(*this);
+}
+
 void Component::setEnabled(bool value) { world().setComponentEnabled(*this, value); }
 
 const std::string& Component::typeName() const {

@@ -63,13 +63,13 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() { flags_ |= kNoUpdate; }
-  virtual void fixedUpdate() { flags_ |= kNoFixedUpdate; }
-  virtual void lateUpdate() { flags_ |= kNoLateUpdate; }
+  virtual void update() { skipHook(kNoUpdate); }
+  virtual void fixedUpdate() { skipHook(kNoFixedUpdate); }
+  virtual void lateUpdate() { skipHook(kNoLateUpdate); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  virtual void onApplicationFocus(bool /*focused*/) { flags_ |= kNoFocus; }
-  virtual void onApplicationQuit() { flags_ |= kNoQuit; }
+  virtual void onApplicationFocus(bool /*focused*/) { skipHook(kNoFocus); }
+  virtual void onApplicationQuit() { skipHook(kNoQuit); }
 
  public:
   // Contact notifications from physics, delivered after the step to every component of the
@@ -95,6 +95,9 @@ class Component : public Object {
     kNoFocus = 8,
     kNoQuit = 16,
   };
+
+  // A hook that is not overridden marks itself once, so the world skips it from then on.
+  void skipHook(unsigned flag);
 
   GameObject* gameObject_ = nullptr;
   unsigned flags_ = 0;

@@ -25,7 +25,7 @@ class Event {
   template <class C>
   void add(C* owner, void (C::*method)(Args...)) {
     change([&](List& l) {
-      l.push_back(Listener{ownerOf(owner), owner != nullptr, keyOf(owner, method),
+      l.push_back(Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr, keyOf(owner, method),
                            [owner, method](Args... a) { (owner->*method)(a...); }});
     });
   }
@@ -36,7 +36,8 @@ class Event {
   // A listener with an explicit identity, for callables that are not bound methods.
   void add(const Object* owner, const void* identity, Callback fn) {
     change([&](List& l) {
-      l.push_back(Listener{ownerOf(owner), owner != nullptr, keyOf(identity), std::move(fn)});
+      l.push_back(
+          Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr, keyOf(identity), std::move(fn)});
     });
   }
   void remove(const void* identity) { removeKey(keyOf(identity)); }
@@ -45,7 +46,8 @@ class Event {
     std::shared_ptr<const List> snapshot = list_;
     if (!snapshot) return;
     for (const Listener& l : *snapshot) {
-      if (l.hasOwner && gone(l.owner)) continue;
+      // expired() is a plain load; the owner's memory lives while the weak count says so.
+      if (l.hasOwner && (l.owner.expired() || l.ownerRaw->isDestroyed())) continue;
       l.fn(args...);
     }
   }
@@ -66,6 +68,7 @@ class Event {
   };
   struct Listener {
     std::weak_ptr<const Object> owner;
+    const Object* ownerRaw;
     bool hasOwner;
     Key key;
     Callback fn;
@@ -79,9 +82,10 @@ class Event {
     }
     return {};
   }
-  static bool gone(const std::weak_ptr<const Object>& w) {
-    auto s = w.lock();
-    return !s || s->isDestroyed();
+  template <class C>
+  static const Object* rawOwner(C* owner) {
+    if constexpr (std::is_base_of_v<Object, C>) return owner;
+    return nullptr;
   }
   template <class C, class M>
   static Key keyOf(C* owner, M method) {

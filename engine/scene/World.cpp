@@ -211,23 +211,27 @@ void World::setComponentEnabled(Component& c, bool value) {
 void World::addActive(Component& c) {
   if (c.activeSlot_ >= 0) return;
   c.activeSlot_ = static_cast<int>(active_.size());
-  active_.push_back(&c);
+  active_.push_back({&c, c.flags_});
 }
 
 void World::removeActive(Component& c) {
   if (c.activeSlot_ < 0) return;
-  active_[static_cast<size_t>(c.activeSlot_)] = nullptr;
+  active_[static_cast<size_t>(c.activeSlot_)].component = nullptr;
   c.activeSlot_ = -1;
   ++activeHoles_;
+}
+
+void World::hookSkipped(Component& c) {
+  if (c.activeSlot_ >= 0) active_[static_cast<size_t>(c.activeSlot_)].skip = c.flags_;
 }
 
 void World::compactActive() {
   if (activeHoles_ == 0) return;
   size_t out = 0;
-  for (Component* c : active_) {
-    if (c == nullptr) continue;
-    c->activeSlot_ = static_cast<int>(out);
-    active_[out++] = c;
+  for (const ActiveEntry& e : active_) {
+    if (e.component == nullptr) continue;
+    e.component->activeSlot_ = static_cast<int>(out);
+    active_[out++] = e;
   }
   active_.resize(out);
   activeHoles_ = 0;
@@ -408,9 +412,9 @@ template <class F>
 void World::forActive(unsigned skipFlag, F&& call) {
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = active_[i];
-    if (c == nullptr || (c->flags_ & skipFlag) != 0) continue;
-    call(*c);
+    const ActiveEntry e = active_[i];
+    if (e.component == nullptr || (e.skip & skipFlag) != 0) continue;
+    call(*e.component);
   }
   compactActive();
 }
@@ -450,8 +454,8 @@ void World::frame(float unscaledDelta) {
 
 void World::sendFocus(bool focused) {
   std::vector<Ref<Component>> targets;
-  for (Component* c : active_) {
-    if (c != nullptr && (c->flags_ & Component::kNoFocus) == 0) targets.emplace_back(c);
+  for (const ActiveEntry& e : active_) {
+    if (e.component != nullptr && (e.skip & Component::kNoFocus) == 0) targets.emplace_back(e.component);
   }
   for (const Ref<Component>& r : targets) {
     if (Component* c = r.get(); c != nullptr && c->isActiveAndEnabled()) c->onApplicationFocus(focused);

@@ -110,6 +110,7 @@ class World {
   void addActive(Component& c);
   void removeActive(Component& c);
   void compactActive();
+  void hookSkipped(Component& c);
   void runPendingStarts();
   void rootsChanged(GameObject& go, bool wasRoot, bool isRoot);
 
@@ -145,7 +146,13 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> active_;
+  // Started, active and enabled components, with their skipped hooks beside them so that a pass
+  // reads one contiguous list.
+  struct ActiveEntry {
+    Component* component;
+    unsigned skip;
+  };
+  std::vector<ActiveEntry> active_;
   size_t activeHoles_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Invocation> invokes_;

@@ -106,9 +106,7 @@ int DateTime::dayOfYear() const {
   return static_cast<int>(days - daysFromCivil(civilFromDays(days).year, 1, 1)) + 1;
 }
 
-DateTime DateTime::date() const {
-  return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_);
-}
+DateTime DateTime::date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_); }
 
 DateTime DateTime::add(TimeSpan span) const {
   // Both lie within int64 range, so clamping the wide sum is enough.

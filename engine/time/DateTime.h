@@ -47,7 +47,9 @@ class DateTime {
   int hour() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerHour % 24); }
   int minute() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMinute % 60); }
   int second() const { return static_cast<int>(ticks_ / TicksPerSecond % 60); }
-  int millisecond() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000); }
+  int millisecond() const {
+    return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000);
+  }
   DayOfWeek dayOfWeek() const;
   // 1 to 366.
   int dayOfYear() const;

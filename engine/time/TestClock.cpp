@@ -9,6 +9,8 @@ void TestClock::set(DateTime moment) {
   utcTicks_.store(moment.ticks() - offset);
 }
 
-void TestClock::advance(TimeSpan span) { utcTicks_.store((TimeSpan(utcTicks_.load()) + span).ticks()); }
+void TestClock::advance(TimeSpan span) {
+  utcTicks_.store((TimeSpan(utcTicks_.load()) + span).ticks());
+}
 
 }  // namespace engine

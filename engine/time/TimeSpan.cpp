@@ -156,9 +156,7 @@ TimeSpan TimeSpan::fromParts(int64_t days, int64_t hours, int64_t minutes, int64
 
 TimeSpan TimeSpan::duration() const { return ticks_ < 0 ? -*this : *this; }
 
-TimeSpan TimeSpan::operator-() const {
-  return TimeSpan(ticks_ == INT64_MIN ? INT64_MAX : -ticks_);
-}
+TimeSpan TimeSpan::operator-() const { return TimeSpan(ticks_ == INT64_MIN ? INT64_MAX : -ticks_); }
 
 TimeSpan& TimeSpan::operator+=(TimeSpan other) {
   ticks_ = saturatedAdd(ticks_, other.ticks_);

@@ -24,8 +24,12 @@ void Random::seed(uint64_t seed) {
   uint64_t x = seed;
   const uint64_t a = splitMix64(x);
   const uint64_t b = splitMix64(x);
-  state_ = {static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
-            static_cast<uint32_t>(b >> 32)};
+  setState({static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
+            static_cast<uint32_t>(b >> 32)});
+}
+
+void Random::setState(const State& state) {
+  state_ = state;
   // The all-zero state would only ever produce zeros.
   if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) state_[0] = 1;
 }

@@ -13,8 +13,14 @@ namespace engine {
 // libraries).
 class Random {
  public:
+  using State = std::array<uint32_t, 4>;
+
   explicit Random(uint64_t seed);
   void seed(uint64_t seed);
+  // The whole generator state, to save and later resume the same sequence.
+  const State& state() const { return state_; }
+  // An all-zero state, which the generator cannot leave, is replaced by a valid one.
+  void setState(const State& state);
 
   uint32_t nextUInt();
   // a <= r < b; a when a == b; b < r <= a when a > b.
@@ -38,7 +44,7 @@ class Random {
   // [0, 1) in steps of 2^-24.
   float unitExclusive();
 
-  std::array<uint32_t, 4> state_{};
+  State state_{};
 };
 
 // The process-wide source; seeded from the system until seedRandom() is called.

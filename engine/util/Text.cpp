@@ -130,8 +130,8 @@ bool parseReal(std::string_view text, T& out) {
   bool belowOne = false;
   if (!realGrammar(s, belowOne)) return false;
   T value{};
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     if (!belowOne) return false;
     value = T(0);

@@ -38,8 +38,8 @@ Decimal parseScientific(const char* begin, const char* end) {
 template <class T>
 Decimal shortestOf(T value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   return parseScientific(buffer, result.ptr);
 }
 
@@ -104,7 +104,9 @@ void roundToDigits(Decimal& d, int count) {
 
 std::string fixedText(const Decimal& d, int fractionDigits, bool group) {
   const int n = static_cast<int>(d.digits.size());
-  const auto digitAt = [&](int i) { return i >= 0 && i < n ? d.digits[static_cast<size_t>(i)] : '0'; };
+  const auto digitAt = [&](int i) {
+    return i >= 0 && i < n ? d.digits[static_cast<size_t>(i)] : '0';
+  };
   std::string integer;
   for (int i = 0; i < d.scale; ++i) integer += digitAt(i);
   if (integer.empty()) integer = "0";

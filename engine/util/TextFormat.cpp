@@ -89,14 +89,19 @@ std::string shortest(const FormatArg& arg) {
 std::optional<std::string> decimalText(Decimal d, const NumberFormat& f) {
   const int p = f.precision;
   switch (f.kind) {
-    case 'F': return fixed(d, p < 0 ? 2 : p, false);
-    case 'N': return fixed(d, p < 0 ? 2 : p, true);
-    case 'E': return exponent(d, p < 0 ? 6 : p, f.lower);
+    case 'F':
+      return fixed(d, p < 0 ? 2 : p, false);
+    case 'N':
+      return fixed(d, p < 0 ? 2 : p, true);
+    case 'E':
+      return exponent(d, p < 0 ? 6 : p, f.lower);
     case 'P':
       if (!d.digits.empty()) d.scale += 2;
       return fixed(d, p < 0 ? 2 : p, true) + " %";
-    case 'G': return general(d, p, f.lower);
-    default: return std::nullopt;
+    case 'G':
+      return general(d, p, f.lower);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -114,8 +119,8 @@ std::optional<std::string> realText(const FormatArg& arg, const NumberFormat& f)
     const bool realKind = std::string_view("FNEPG").find(f.kind) != std::string_view::npos;
     return realKind ? std::optional(shortest(arg)) : std::nullopt;
   }
-  const Decimal d = arg.fromFloat() ? detail::shortestDecimal(static_cast<float>(v))
-                                    : detail::shortestDecimal(v);
+  const Decimal d =
+      arg.fromFloat() ? detail::shortestDecimal(static_cast<float>(v)) : detail::shortestDecimal(v);
   return decimalText(d, f);
 }
 

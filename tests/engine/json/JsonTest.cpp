@@ -62,12 +62,7 @@ TEST(DumpJson, WritesByteExactText) {
       {"slash in key", Json{{"a/b", "//"}}, {.escapeSlash = true}, R"({"a\/b":"\/\/"})"},
       {"escapes", "q\"b\\n\nt\t\x01", {}, R"("q\"b\\n\nt\t\u0001")"},
       {"utf-8 kept", "gr\xC3\xBCn", {}, "\"gr\xC3\xBCn\""},
-      {"invalid utf-8 replaced",
-       "a\xFF"
-       "b",
-       {},
-       "\"a\xEF\xBF\xBD"
-       "b\""},
+      {"invalid utf-8 replaced", "a\xFF!", {}, "\"a\xEF\xBF\xBD!\""},
       {"integers",
        Json::array({0, -5, std::numeric_limits<std::int64_t>::min(),
                     std::numeric_limits<std::uint64_t>::max()}),

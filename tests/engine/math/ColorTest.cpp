@@ -1,6 +1,6 @@
-#include "engine/math/Color.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/math/Color.h"
 
 namespace engine {
 namespace {
@@ -11,13 +11,12 @@ struct HexCase {
 };
 
 TEST(Color, FromHexAcceptsTheUsualForms) {
-  const HexCase cases[] = {{"#E895B5", "E895B5FF"}, {"E895B5", "E895B5FF"},
-                           {"#e895b5", "E895B5FF"}, {"#F0A", "FF00AAFF"},
-                           {"F0A8", "FF00AA88"},    {"#11223344", "11223344"},
-                           {"", nullptr},           {"#", nullptr},
-                           {"#12345", nullptr},     {"#GG0000", nullptr},
-                           {"#1122334455", nullptr}, {"##123", nullptr},
-                           {" 123456", nullptr}};
+  const HexCase cases[] = {
+      {"#E895B5", "E895B5FF"}, {"E895B5", "E895B5FF"},   {"#e895b5", "E895B5FF"},
+      {"#F0A", "FF00AAFF"},    {"F0A8", "FF00AA88"},     {"#11223344", "11223344"},
+      {"", nullptr},           {"#", nullptr},           {"#12345", nullptr},
+      {"#GG0000", nullptr},    {"#1122334455", nullptr}, {"##123", nullptr},
+      {" 123456", nullptr}};
   for (const auto& c : cases) {
     const std::optional<Color> color = Color::fromHex(c.in);
     if (c.hex == nullptr) {

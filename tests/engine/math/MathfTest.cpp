@@ -1,10 +1,9 @@
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
@@ -17,10 +16,10 @@ struct RoundCase {
 };
 
 TEST(MathfRound, HalvesGoToTheEvenNeighbour) {
-  const RoundCase cases[] = {{0.5f, 0},   {1.5f, 2},     {2.5f, 2},    {3.5f, 4},   {-0.5f, 0},
-                             {-1.5f, -2}, {-2.5f, -2},   {-12.5f, -12}, {13.5f, 14}, {0.49f, 0},
-                             {0.51f, 1},  {-0.51f, -1},  {2.4999998f, 2}, {37.5f, 38},
-                             {-37.5f, -38}, {7.0f, 7}};
+  const RoundCase cases[] = {{0.5f, 0},       {1.5f, 2},   {2.5f, 2},     {3.5f, 4},
+                             {-0.5f, 0},      {-1.5f, -2}, {-2.5f, -2},   {-12.5f, -12},
+                             {13.5f, 14},     {0.49f, 0},  {0.51f, 1},    {-0.51f, -1},
+                             {2.4999998f, 2}, {37.5f, 38}, {-37.5f, -38}, {7.0f, 7}};
   for (const auto& c : cases) {
     EXPECT_EQ(mathf::roundToInt(c.in), c.expected) << c.in;
     EXPECT_EQ(mathf::round(c.in), static_cast<float>(c.expected)) << c.in;
@@ -76,7 +75,7 @@ struct AngleCase {
 };
 
 TEST(Mathf, AnglesWrapTheShortWay) {
-  const AngleCase cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180},  {0, 181, -179},
+  const AngleCase cases[] = {{10, 350, -20}, {350, 10, 20},  {0, 180, 180}, {0, 181, -179},
                              {720, 30, 30},  {-90, 90, 180}, {45, 45, 0}};
   for (const auto& c : cases) {
     EXPECT_NEAR(mathf::deltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << " -> " << c.b;
@@ -109,8 +108,10 @@ struct DampCase {
 
 // Runs the spring for `steps` frames and checks it approaches monotonically and never passes.
 TEST(MathfSmoothDamp, ConvergesWithoutOvershoot) {
-  const DampCase cases[] = {{0, 10, 0.3f, 1 / 60.0f}, {10, -5, 0.1f, 0.02f},
-                            {0, 1, 0.0f, 1 / 30.0f},  {3, 3.5f, 2.0f, 0.5f},
+  const DampCase cases[] = {{0, 10, 0.3f, 1 / 60.0f},
+                            {10, -5, 0.1f, 0.02f},
+                            {0, 1, 0.0f, 1 / 30.0f},
+                            {3, 3.5f, 2.0f, 0.5f},
                             {0, 100, 0.05f, 0.25f}};
   for (const auto& c : cases) {
     float x = c.start;

@@ -1,6 +1,8 @@
-#include "engine/math/Quat.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/util/Random.h"
+
+#include "engine/math/Quat.h"
 
 namespace engine {
 namespace {
@@ -35,9 +37,9 @@ struct EulerCase {
 };
 
 TEST(Quat, EulerAnglesRoundTripIntoZeroTo360) {
-  const EulerCase cases[] = {{{0, 0, 0}, {0, 0, 0}},        {{0, 0, -90}, {0, 0, 270}},
-                             {{10, 20, 30}, {10, 20, 30}},  {{-10, 380, 0}, {350, 20, 0}},
-                             {{45, 0, 135}, {45, 0, 135}},  {{0, 0, 359.5f}, {0, 0, 359.5f}}};
+  const EulerCase cases[] = {{{0, 0, 0}, {0, 0, 0}},       {{0, 0, -90}, {0, 0, 270}},
+                             {{10, 20, 30}, {10, 20, 30}}, {{-10, 380, 0}, {350, 20, 0}},
+                             {{45, 0, 135}, {45, 0, 135}}, {{0, 0, 359.5f}, {0, 0, 359.5f}}};
   for (const auto& c : cases) {
     const Vec3 e = Quat::euler(c.in).eulerAngles();
     expectNear(e, c.out, 2e-3f);
@@ -48,6 +50,22 @@ TEST(Quat, EulerAnglesRoundTripIntoZeroTo360) {
   const Quat lock = Quat::euler(90, 30, 20);
   const Quat back = Quat::euler(lock.eulerAngles());
   expectNear(back * Vec3{1, 2, 3}, lock * Vec3{1, 2, 3}, 1e-3f);
+}
+
+TEST(Quat, EulerAnglesDescribeTheSameRotationForAnyInput) {
+  Random r(17);
+  for (int i = 0; i < 500; ++i) {
+    const Quat q = Quat::euler(r.range(-720.0f, 720.0f), r.range(-720.0f, 720.0f),
+                               r.range(-720.0f, 720.0f));
+    const Vec3 e = q.eulerAngles();
+    for (float a : {e.x, e.y, e.z}) {
+      ASSERT_GE(a, 0.0f);
+      ASSERT_LT(a, 360.0f);
+    }
+    const Vec3 v{0.3f, -0.8f, 0.5f};
+    const Vec3 d = Quat::euler(e) * v - q * v;
+    ASSERT_LT(d.magnitude(), 2e-3f) << e.x << " " << e.y << " " << e.z;
+  }
 }
 
 TEST(Quat, InverseUndoesAndComposes) {

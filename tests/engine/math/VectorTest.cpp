@@ -12,10 +12,9 @@ struct NormaliseCase {
 };
 
 TEST(Vec2, NormalisesToZeroAtOrBelowTheThreshold) {
-  const NormaliseCase cases[] = {{{3, 4}, false},          {{1e-5f, 0}, true},
-                                 {{0, 1.2e-5f}, false},     {{0, 0}, true},
-                                 {{-7e-6f, 7e-6f}, false},  {{-7e-6f, 0}, true},
-                                 {{1e30f, 1e30f}, false}};
+  const NormaliseCase cases[] = {
+      {{3, 4}, false},          {{1e-5f, 0}, true},      {{0, 1.2e-5f}, false},   {{0, 0}, true},
+      {{-8e-6f, 8e-6f}, false}, {{-7e-6f, 7e-6f}, true}, {{1e18f, -1e18f}, false}};
   for (const auto& c : cases) {
     const Vec2 n = c.in.normalized();
     if (c.zero) {

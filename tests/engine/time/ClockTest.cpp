@@ -1,9 +1,8 @@
-#include "engine/time/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/TestClock.h"

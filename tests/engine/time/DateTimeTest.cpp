@@ -1,10 +1,9 @@
-#include "engine/time/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/time/Clock.h"
+#include "engine/time/DateTime.h"
 #include "engine/time/TestClock.h"
 
 namespace engine {
@@ -18,12 +17,12 @@ struct DateCase {
 
 TEST(DateTime, PartsAroundLeapYearsAndMonthEnds) {
   const DateCase cases[] = {
-      {1, 1, 1, DayOfWeek::Monday, 1},         {1970, 1, 1, DayOfWeek::Thursday, 1},
-      {2000, 2, 29, DayOfWeek::Tuesday, 60},   {2000, 3, 1, DayOfWeek::Wednesday, 61},
-      {2000, 12, 31, DayOfWeek::Sunday, 366},  {1900, 2, 28, DayOfWeek::Wednesday, 59},
-      {1900, 3, 1, DayOfWeek::Thursday, 60},   {2024, 2, 29, DayOfWeek::Thursday, 60},
-      {2023, 12, 31, DayOfWeek::Sunday, 365},  {2026, 1, 1, DayOfWeek::Thursday, 1},
-      {9999, 12, 31, DayOfWeek::Friday, 365},  {2100, 3, 1, DayOfWeek::Monday, 60},
+      {1, 1, 1, DayOfWeek::Monday, 1},        {1970, 1, 1, DayOfWeek::Thursday, 1},
+      {2000, 2, 29, DayOfWeek::Tuesday, 60},  {2000, 3, 1, DayOfWeek::Wednesday, 61},
+      {2000, 12, 31, DayOfWeek::Sunday, 366}, {1900, 2, 28, DayOfWeek::Wednesday, 59},
+      {1900, 3, 1, DayOfWeek::Thursday, 60},  {2024, 2, 29, DayOfWeek::Thursday, 60},
+      {2023, 12, 31, DayOfWeek::Sunday, 365}, {2026, 1, 1, DayOfWeek::Thursday, 1},
+      {9999, 12, 31, DayOfWeek::Friday, 365}, {2100, 3, 1, DayOfWeek::Monday, 60},
   };
   for (const auto& c : cases) {
     const DateTime d(c.year, c.month, c.day, 23, 59, 58);
@@ -144,7 +143,7 @@ TEST(DateTime, ParsesItsOwnText) {
   EXPECT_EQ(*back, d);
   EXPECT_EQ(DateTime::tryParse("2031-07-09")->toString(), "2031-07-09 00:00:00");
   EXPECT_EQ(DateTime::tryParse("2031-07-09T08:07:06")->second(), 6);
-  const char* bad[] = {"",           "2031-7-9",  "2031-02-30", "2031-07-09 24:00:00",
+  const char* bad[] = {"",           "2031-7-9",         "2031-02-30", "2031-07-09 24:00:00",
                        "2031/07/09", "2031-07-09 08:07", "x031-07-09", "2031-07-09 08:07:06Z"};
   for (const char* text : bad) EXPECT_FALSE(DateTime::tryParse(text).has_value()) << text;
 }

@@ -1,6 +1,8 @@
-#include "engine/time/TimeSpan.h"
-
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/time/TimeSpan.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/util/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
+
+#include "engine/util/Random.h"
 
 namespace engine {
 namespace {
@@ -71,22 +71,52 @@ TEST(Random, IntRangeEdges) {
   for (int i = 0; i < 1000; ++i) ASSERT_NE(r.range(INT_MAX, INT_MIN), INT_MIN);
 }
 
+// A state whose next output is `output`: xoshiro128** gives rotl(s1 * 5, 7) * 9, which inverts.
+Random::State stateGiving(uint32_t output) {
+  constexpr uint32_t kInverse9 = 954437177u;   // 9 * kInverse9 == 1 mod 2^32
+  constexpr uint32_t kInverse5 = 3435973837u;  // 5 * kInverse5 == 1 mod 2^32
+  const uint32_t x = output * kInverse9;
+  const uint32_t s1 = ((x >> 7) | (x << 25)) * kInverse5;
+  return {0x1234567u, s1, 0x89abcdefu, 0x2468ace0u};
+}
+
 TEST(Random, FloatRangeReachesBothEnds) {
-  // value() has 2^24 steps, so each end comes up about once in 16.7 million draws.
-  Random r(2024);
-  bool low = false;
-  bool high = false;
-  long draws = 0;
-  while (!(low && high) && draws < 400'000'000L) {
-    const float v = r.range(-2.5f, 7.25f);
-    ASSERT_GE(v, -2.5f);
-    ASSERT_LE(v, 7.25f);
-    low = low || v == -2.5f;
-    high = high || v == 7.25f;
-    ++draws;
-  }
-  EXPECT_TRUE(low);
-  EXPECT_TRUE(high);
+  // Each end comes up once in 2^24 draws; put the generator right before those draws.
+  Random r(1);
+  r.setState(stateGiving(0xffffffffu));
+  EXPECT_EQ(r.range(-2.5f, 7.25f), 7.25f);
+  r.setState(stateGiving(0xffffff00u));
+  EXPECT_EQ(r.value(), 1.0f);
+  r.setState(stateGiving(0x000000ffu));
+  EXPECT_EQ(r.range(-2.5f, 7.25f), -2.5f);
+  r.setState(stateGiving(0));
+  EXPECT_EQ(r.range(0.1f, 0.7f), 0.1f);
+  r.setState(stateGiving(0xffffffffu));
+  EXPECT_EQ(r.range(0.1f, 0.7f), 0.7f);
+  // One step below the top stays below it.
+  r.setState(stateGiving(0xfffffeffu));
+  EXPECT_LT(r.value(), 1.0f);
+  // The same draws in the integer range never give its upper end.
+  r.setState(stateGiving(0xffffffffu));
+  EXPECT_EQ(r.range(0, 10), 9);
+  // (The lowest outputs are rejected to avoid bias; 1 is the smallest that is kept for 10.)
+  r.setState(stateGiving(1));
+  EXPECT_EQ(r.range(0, 10), 0);
+  r.setState(stateGiving(0xffffffffu));
+  EXPECT_EQ(r.range(10, 0), 1);
+}
+
+TEST(Random, StateSavesAndResumes) {
+  Random r(31);
+  r.nextUInt();
+  const Random::State saved = r.state();
+  const uint32_t a = r.nextUInt();
+  const uint32_t b = r.nextUInt();
+  r.setState(saved);
+  EXPECT_EQ(r.nextUInt(), a);
+  EXPECT_EQ(r.nextUInt(), b);
+  r.setState({0, 0, 0, 0});
+  EXPECT_NE(r.nextUInt() | r.nextUInt(), 0u);
 }
 
 TEST(Random, FloatRangeStaysInsideEitherWay) {

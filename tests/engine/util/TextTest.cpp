@@ -1,10 +1,11 @@
-#include "engine/util/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "engine/util/Text.h"
 
 namespace engine {
 namespace {
@@ -138,13 +139,16 @@ TEST(TextParse, Floats) {
     const char* text;
     bool ok;
     float value;
-  } cases[] = {{"2.5", true, 2.5f},     {" -0.125 ", true, -0.125f}, {"+3", true, 3.0f},
-               {"1e3", true, 1000.0f},  {"1.5E-2", true, 0.015f},    {".5", true, 0.5f},
-               {"5.", true, 5.0f},      {"1e-50", true, 0.0f},       {"1e40", false, 0},
-               {"-1e39", false, 0},     {"", false, 0},              {".", false, 0},
-               {"1e", false, 0},        {"1e+", false, 0},           {"0x1p3", false, 0},
-               {"1,5", false, 0},       {"1.2.3", false, 0},         {"--1", false, 0},
-               {"e5", false, 0},        {"1 e5", false, 0}};
+  } cases[] = {{"2.5", true, 2.5f},      {" -0.125 ", true, -0.125f},
+               {"+3", true, 3.0f},       {"1e3", true, 1000.0f},
+               {"1.5E-2", true, 0.015f}, {".5", true, 0.5f},
+               {"5.", true, 5.0f},       {"1e-50", true, 0.0f},
+               {"1e40", false, 0},       {"-1e39", false, 0},
+               {"", false, 0},           {".", false, 0},
+               {"1e", false, 0},         {"1e+", false, 0},
+               {"0x1p3", false, 0},      {"1,5", false, 0},
+               {"1.2.3", false, 0},      {"--1", false, 0},
+               {"e5", false, 0},         {"1 e5", false, 0}};
   for (const auto& c : cases) {
     float out = -999;
     EXPECT_EQ(text::tryParseFloat(c.text, out), c.ok) << c.text;
