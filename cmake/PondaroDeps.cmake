@@ -15,6 +15,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mi
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(WEBKIT IMPORTED_TARGET webkit2gtk-4.1)
 find_path(HTTPLIB_INCLUDE httplib.h REQUIRED)
+# The Debian build is a compiled library; its defines must match the ones it was built with.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(PONDARO_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -25,12 +25,18 @@ engine::Json orNull(const std::optional<double>& number) {
 }
 
 engine::Json deviceJson(const ServiceStore::Device& d) {
-  return {{"device_key", d.deviceKey},  {"app_key", d.appKey},
-          {"model", orNull(d.model)},   {"os", orNull(d.os)},
-          {"app_name", orNull(d.appName)}, {"app_version", orNull(d.appVersion)},
-          {"language", orNull(d.language)}, {"country", orNull(d.country)},
-          {"setup_age", orNull(d.setupAge)}, {"setup_country", orNull(d.setupCountry)},
-          {"setup_language", orNull(d.setupLanguage)}, {"state", d.stateHigh},
+  return {{"device_key", d.deviceKey},
+          {"app_key", d.appKey},
+          {"model", orNull(d.model)},
+          {"os", orNull(d.os)},
+          {"app_name", orNull(d.appName)},
+          {"app_version", orNull(d.appVersion)},
+          {"language", orNull(d.language)},
+          {"country", orNull(d.country)},
+          {"setup_age", orNull(d.setupAge)},
+          {"setup_country", orNull(d.setupCountry)},
+          {"setup_language", orNull(d.setupLanguage)},
+          {"state", d.stateHigh},
           {"coins", d.coins}};
 }
 

@@ -38,9 +38,10 @@ ServiceAnswer LudexService::handle(Endpoint endpoint, const std::string& body,
   try {
     ServiceStore::Transaction transaction(store_);
     auto admitted = authenticator_.admit(endpoint, body, signature);
-    ServiceAnswer answer = std::holds_alternative<ServiceAnswer>(admitted)
-                               ? std::get<ServiceAnswer>(admitted)
-                               : dispatch(endpoint, std::get<RequestAuthenticator::Request>(admitted));
+    ServiceAnswer answer =
+        std::holds_alternative<ServiceAnswer>(admitted)
+            ? std::get<ServiceAnswer>(admitted)
+            : dispatch(endpoint, std::get<RequestAuthenticator::Request>(admitted));
     transaction.commit();
     return answer;
   } catch (const std::exception&) {
@@ -125,8 +126,9 @@ ServiceAnswer LudexService::gifts(RequestAuthenticator::Request& request) {
     return answer;
   }
   store_.markGiftRedeemed(gift->token, clock_());
-  return ServiceAnswer::success(
-      {{"gift_token", gift->token}, {"gift_name", gift->name}, {"redeem_index", gift->redeemIndex}});
+  return ServiceAnswer::success({{"gift_token", gift->token},
+                                 {"gift_name", gift->name},
+                                 {"redeem_index", gift->redeemIndex}});
 }
 
 void LudexService::reset() {

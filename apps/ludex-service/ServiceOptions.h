@@ -27,8 +27,7 @@ struct ServiceOptions {
 
   // args excludes the program name. nullopt with a message on a bad command line.
   static std::optional<ServiceOptions> parse(const std::vector<std::string>& args,
-                                             const Environment& environment,
-                                             std::string& error);
+                                             const Environment& environment, std::string& error);
   static std::string usage();
 
   int effectiveAdminPort() const;

@@ -29,6 +29,14 @@ std::string outcomeOf(const httplib::Response& res) {
   return "ok";
 }
 
+// The path arrives percent-decoded; control characters in it must not forge log lines.
+std::string printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
 void send(httplib::Response& res, const ServiceAnswer& answer) {
   res.status = answer.status;
   res.set_content(engine::dumpJson(answer.body), "application/json");
@@ -60,7 +68,8 @@ struct ServiceServer::Impl {
     server.set_keep_alive_max_count(1);
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-      log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + outcomeOf(res));
+      log(req.method + " " + printable(req.path) + " " + std::to_string(res.status) + " " +
+          outcomeOf(res));
     });
     server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -146,10 +155,10 @@ bool ServiceServer::start(std::string& error) {
   impl_->adminPort =
       Impl::bind(impl_->adminServer, "127.0.0.1", impl_->options.effectiveAdminPort());
   if (impl_->apiPort < 0 || impl_->adminPort < 0) {
-    error = "cannot bind " + (impl_->apiPort < 0 ? impl_->options.bind + " port " +
-                                                       std::to_string(impl_->options.port)
-                                                 : "127.0.0.1 port " +
-                                                       std::to_string(impl_->options.effectiveAdminPort()));
+    error = "cannot bind " +
+            (impl_->apiPort < 0
+                 ? impl_->options.bind + " port " + std::to_string(impl_->options.port)
+                 : "127.0.0.1 port " + std::to_string(impl_->options.effectiveAdminPort()));
     return false;
   }
   impl_->apiThread = Impl::serve(impl_->api);

@@ -119,12 +119,11 @@ void ServiceStore::Transaction::commit() {
 
 ServiceStore::ServiceStore(const std::string& file) : db_(file) { createSchema(); }
 
-void ServiceStore::createSchema() {
-  db_.execute(kSchema);
-}
+void ServiceStore::createSchema() { db_.execute(kSchema); }
 
 std::optional<ServiceStore::Device> ServiceStore::findDevice(const std::string& deviceKey) {
-  SqliteStatement statement(db_, select(kDeviceColumns, "FROM devices WHERE device_key = ?1").c_str());
+  SqliteStatement statement(db_,
+                            select(kDeviceColumns, "FROM devices WHERE device_key = ?1").c_str());
   statement.bindText(1, deviceKey);
   if (!statement.step()) return std::nullopt;
   return readDevice(statement);
@@ -133,8 +132,9 @@ std::optional<ServiceStore::Device> ServiceStore::findDevice(const std::string& 
 bool ServiceStore::insertDevice(const Device& d) {
   if (findDevice(d.deviceKey)) return false;
   SqliteStatement statement(
-      db_, "INSERT INTO devices(device_key, app_key, state_high, state_seen, coins, created_at) "
-           "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+      db_,
+      "INSERT INTO devices(device_key, app_key, state_high, state_seen, coins, created_at) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
   statement.bindText(1, d.deviceKey)
       .bindText(2, d.appKey)
       .bindInt(3, d.stateHigh)
@@ -148,9 +148,10 @@ bool ServiceStore::insertDevice(const Device& d) {
 
 void ServiceStore::updateDeviceProfile(const Device& d) {
   SqliteStatement statement(
-      db_, "UPDATE devices SET model = ?2, os = ?3, app_name = ?4, app_version = ?5, "
-           "language = ?6, country = ?7, setup_age = ?8, setup_country = ?9, "
-           "setup_language = ?10 WHERE device_key = ?1");
+      db_,
+      "UPDATE devices SET model = ?2, os = ?3, app_name = ?4, app_version = ?5, "
+      "language = ?6, country = ?7, setup_age = ?8, setup_country = ?9, "
+      "setup_language = ?10 WHERE device_key = ?1");
   statement.bindText(1, d.deviceKey)
       .bindOptionalText(2, d.model)
       .bindOptionalText(3, d.os)
@@ -177,8 +178,9 @@ void ServiceStore::addCoins(const std::string& deviceKey, double amount) {
 
 int64_t ServiceStore::insertSession(const Session& s) {
   SqliteStatement statement(
-      db_, "INSERT INTO sessions(device_key, name, expected_duration, start_timestamp, "
-           "started_at, last_mark_at) VALUES(?1, ?2, ?3, ?4, ?5, ?5)");
+      db_,
+      "INSERT INTO sessions(device_key, name, expected_duration, start_timestamp, "
+      "started_at, last_mark_at) VALUES(?1, ?2, ?3, ?4, ?5, ?5)");
   statement.bindText(1, s.deviceKey)
       .bindOptionalText(2, s.name)
       .bindOptionalReal(3, s.expectedDuration)
@@ -193,7 +195,8 @@ int64_t ServiceStore::insertSession(const Session& s) {
 std::optional<ServiceStore::Session> ServiceStore::findSession(int64_t id,
                                                                const std::string& deviceKey) {
   SqliteStatement statement(
-      db_, select(kSessionColumns, "FROM sessions WHERE session_id = ?1 AND device_key = ?2").c_str());
+      db_,
+      select(kSessionColumns, "FROM sessions WHERE session_id = ?1 AND device_key = ?2").c_str());
   statement.bindInt(1, id).bindText(2, deviceKey);
   if (!statement.step()) return std::nullopt;
   return readSession(statement);
@@ -201,8 +204,9 @@ std::optional<ServiceStore::Session> ServiceStore::findSession(int64_t id,
 
 void ServiceStore::completeSession(const Session& s) {
   SqliteStatement statement(
-      db_, "UPDATE sessions SET stop_timestamp = ?2, stopped_at = ?3, duration = ?4, coins = ?5 "
-           "WHERE session_id = ?1");
+      db_,
+      "UPDATE sessions SET stop_timestamp = ?2, stopped_at = ?3, duration = ?4, coins = ?5 "
+      "WHERE session_id = ?1");
   statement.bindInt(1, s.id)
       .bindOptionalText(2, s.stopTimestamp)
       .bindInt(3, s.stoppedAt.value_or(0))
@@ -212,9 +216,9 @@ void ServiceStore::completeSession(const Session& s) {
 }
 
 void ServiceStore::addCheckpoint(int64_t id, int64_t at) {
-  SqliteStatement statement(
-      db_, "UPDATE sessions SET checkpoints = checkpoints + 1, last_mark_at = ?2 "
-           "WHERE session_id = ?1");
+  SqliteStatement statement(db_,
+                            "UPDATE sessions SET checkpoints = checkpoints + 1, last_mark_at = ?2 "
+                            "WHERE session_id = ?1");
   statement.bindInt(1, id).bindInt(2, at).run();
 }
 
@@ -233,8 +237,9 @@ bool ServiceStore::insertGift(const Gift& g) {
   exists.bindText(1, g.token);
   if (exists.step()) return false;
   SqliteStatement statement(
-      db_, "INSERT INTO gifts(gift_token, device_key, gift_name, redeem_index, granted_at) "
-           "VALUES(?1, ?2, ?3, ?4, ?5)");
+      db_,
+      "INSERT INTO gifts(gift_token, device_key, gift_name, redeem_index, granted_at) "
+      "VALUES(?1, ?2, ?3, ?4, ?5)");
   statement.bindText(1, g.token)
       .bindText(2, g.deviceKey)
       .bindText(3, g.name)
@@ -260,20 +265,22 @@ void ServiceStore::markGiftRedeemed(const std::string& token, int64_t at) {
 }
 
 int64_t ServiceStore::countOpenGifts(const std::string& deviceKey) {
-  SqliteStatement statement(
-      db_, "SELECT COUNT(*) FROM gifts WHERE device_key = ?1 AND redeemed = 0");
+  SqliteStatement statement(db_,
+                            "SELECT COUNT(*) FROM gifts WHERE device_key = ?1 AND redeemed = 0");
   statement.bindText(1, deviceKey);
   statement.step();
   return statement.integer(0);
 }
 
 std::vector<ServiceStore::Device> ServiceStore::devices() {
-  SqliteStatement statement(db_, select(kDeviceColumns, "FROM devices ORDER BY created_at, device_key").c_str());
+  SqliteStatement statement(
+      db_, select(kDeviceColumns, "FROM devices ORDER BY created_at, device_key").c_str());
   return readAll<Device>(statement, readDevice);
 }
 
 std::vector<ServiceStore::Session> ServiceStore::sessions() {
-  SqliteStatement statement(db_, select(kSessionColumns, "FROM sessions ORDER BY session_id").c_str());
+  SqliteStatement statement(db_,
+                            select(kSessionColumns, "FROM sessions ORDER BY session_id").c_str());
   return readAll<Session>(statement, readSession);
 }
 
@@ -287,7 +294,8 @@ std::vector<ServiceStore::Event> ServiceStore::events() {
 }
 
 std::vector<ServiceStore::Gift> ServiceStore::gifts() {
-  SqliteStatement statement(db_, select(kGiftColumns, "FROM gifts ORDER BY granted_at, gift_token").c_str());
+  SqliteStatement statement(
+      db_, select(kGiftColumns, "FROM gifts ORDER BY granted_at, gift_token").c_str());
   return readAll<Gift>(statement, readGift);
 }
 

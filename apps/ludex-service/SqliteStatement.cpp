@@ -21,7 +21,8 @@ SqliteStatement& SqliteStatement::bindText(int index, std::string_view text) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::bindOptionalText(int index, const std::optional<std::string>& text) {
+SqliteStatement& SqliteStatement::bindOptionalText(int index,
+                                                   const std::optional<std::string>& text) {
   return text ? bindText(index, *text) : bindNull(index);
 }
 

@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
   using ludex_service::ServiceOptions;
   std::string error;
-  const auto options = ServiceOptions::parse(std::vector<std::string>(argv + 1, argv + argc),
-                                             [](const char* name) { return std::getenv(name); },
-                                             error);
+  const auto options = ServiceOptions::parse(
+      std::vector<std::string>(argv + 1, argv + argc),
+      [](const char* name) { return std::getenv(name); }, error);
   if (!options) {
     std::cerr << "ludex-service: " << error << "\n" << ServiceOptions::usage();
     return 2;

@@ -46,8 +46,8 @@ size_t paddingOf(std::string_view text) {
 std::string base64Encode(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
   if (out.empty()) return out;
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      bytesOf(bytes), static_cast<int>(bytes.size()));
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytesOf(bytes),
+                                      static_cast<int>(bytes.size()));
   out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;
 }
@@ -105,7 +105,8 @@ std::string toHex(std::string_view bytes) {
 std::string randomBytes(size_t n) {
   std::string out(n, '\0');
   if (n == 0) return out;
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) == 1) return out;
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) == 1)
+    return out;
   // The system source backs std::random_device on this platform.
   std::random_device device;
   for (char& c : out) c = static_cast<char>(device() & 0xFF);

@@ -137,8 +137,7 @@ struct HttpClient::Impl {
       detach(*t);
       return true;
     };
-    transfers.erase(std::remove_if(transfers.begin(), transfers.end(), cancelled),
-                    transfers.end());
+    transfers.erase(std::remove_if(transfers.begin(), transfers.end(), cancelled), transfers.end());
   }
 
   static void complete(Transfer& transfer, CURLcode result) {
@@ -201,7 +200,8 @@ bool HttpClient::waitFor(const HttpRequest& request, double maxSeconds) {
   while (true) {
     poll();
     if (request.done()) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     const int waitMs = static_cast<int>(std::min<long long>(left.count(), 50));
     curl_multi_poll(impl_->multi, nullptr, 0, waitMs, nullptr);

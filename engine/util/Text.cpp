@@ -11,7 +11,7 @@ namespace {
 
 // Decimal exponents of the shortest text outside [kMinFixedExponent, kMaxFixedExponent) are
 // written in exponent form.
-constexpr int kMinFixedExponent = -5;
+constexpr int kMinFixedExponent = -4;
 constexpr int kMaxFixedExponent = 15;
 
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

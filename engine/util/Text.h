@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-// Culture-independent text helpers: number text that reads back exactly, strict parsing and
+// Culture-independent text functions: number text that reads back exactly, strict parsing and
 // composite formatting ("{0:D2}:{1:D2}").
 namespace engine::text {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// Decimal digit strings behind the text helpers; not part of the public interface.
+// Decimal digit strings behind the text functions; not part of the public interface.
 namespace engine::text::detail {
 
 // value = (negative ? -1 : 1) * 0.d1d2d3... * 10^scale; no leading or trailing zero digits,

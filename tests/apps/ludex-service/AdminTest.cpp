@@ -11,16 +11,16 @@ TEST_F(Admin, ResetForgetsEverythingAndRestoresTheStartRules) {
   call("events", {{"device_key", device}, {"event_name", "x"}});
   admin("/admin/gift", engine::dumpJson({{"device_key", device}, {"gift_name", "Hat"}}));
   admin("/admin/config", R"({"rate": 7})");
-  const engine::Json before = state();
+  engine::Json before = state();
   EXPECT_EQ(before["devices"].size(), 1u);
   EXPECT_EQ(before["sessions"].size(), 1u);
   EXPECT_EQ(before["sessions"][0]["completed"], true);
   EXPECT_EQ(before["events"].size(), 1u);
   EXPECT_EQ(before["gifts"].size(), 1u);
 
-  const Reply reset = admin("/admin/reset", "{}");
+  Reply reset = admin("/admin/reset", "{}");
   EXPECT_EQ(reset.status, 200);
-  const engine::Json after = state();
+  engine::Json after = state();
   for (const char* list : {"devices", "sessions", "events", "gifts"}) {
     EXPECT_TRUE(after[list].empty()) << list;
   }
@@ -31,12 +31,12 @@ TEST_F(Admin, ResetForgetsEverythingAndRestoresTheStartRules) {
 }
 
 TEST_F(Admin, ConfigChangesWhatTheServiceReports) {
-  const Reply changed = admin("/admin/config", R"({"active": false, "countries": "US, CA",
+  Reply changed = admin("/admin/config", R"({"active": false, "countries": "US, CA",
       "rate": 30, "coins_max_start": 5, "coins_max_checkpoint": 2, "coins_max_total": 8,
       "company": "Duck Co", "company_privacy": "https://duck.example/privacy"})");
   ASSERT_EQ(changed.status, 200) << changed.body.dump();
   EXPECT_EQ(changed.body["rate"], 30);
-  const Reply init = call("initialize", initializePayload());
+  Reply init = call("initialize", initializePayload());
   EXPECT_EQ(init.body["active"], false);
   EXPECT_EQ(init.body["countries"], "US, CA");
   EXPECT_EQ(init.body["rate"], 30);
@@ -58,7 +58,7 @@ TEST_F(Admin, BadConfigIsRefusedWhole) {
   for (const std::string body :
        {R"({"rate": "fast"})", R"({"rate": -1})", R"({"active": 1})", R"({"colour": "red"})",
         R"({"rate": 5, "coins_max_total": 2.5})", "[]", "nonsense"}) {
-    const Reply reply = admin("/admin/config", body);
+    Reply reply = admin("/admin/config", body);
     EXPECT_EQ(reply.status, 400) << body;
     EXPECT_TRUE(reply.body.contains("error")) << body;
   }
@@ -84,7 +84,7 @@ TEST_F(Admin, GiftGrantsAreChecked) {
     EXPECT_EQ(admin("/admin/gift", engine::dumpJson(c.body)).status, c.status) << c.body.dump();
   }
   EXPECT_EQ(admin("/admin/gift", "{").status, 400);
-  const Reply redeemed = call("gifts", {{"device_key", device}, {"gift_token", "own_token_1"}});
+  Reply redeemed = call("gifts", {{"device_key", device}, {"gift_token", "own_token_1"}});
   EXPECT_EQ(redeemed.body["gift_name"], "Hat");
   EXPECT_EQ(redeemed.body["redeem_index"], 0);
 }

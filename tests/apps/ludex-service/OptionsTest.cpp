@@ -32,8 +32,8 @@ TEST(ServiceOptionsTest, DefaultsAndFlags) {
   EXPECT_EQ(defaults->appKey, ServiceOptions::kDevelopmentAppKey);
   EXPECT_EQ(defaults->appSecret, ServiceOptions::kDevelopmentAppSecret);
 
-  const auto set = parse({"--port", "9000", "--db", "/tmp/x.db", "--bind", "0.0.0.0",
-                          "--app-key", "k", "--app-secret", "s"});
+  const auto set = parse({"--port", "9000", "--db", "/tmp/x.db", "--bind", "0.0.0.0", "--app-key",
+                          "k", "--app-secret", "s"});
   ASSERT_TRUE(set);
   EXPECT_EQ(set->port, 9000);
   EXPECT_EQ(set->effectiveAdminPort(), 9001);
@@ -60,9 +60,9 @@ TEST(ServiceOptionsTest, EnvironmentSuppliesCredentialsUnlessFlagsDo) {
 
 TEST(ServiceOptionsTest, BadCommandLinesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--port"},         {"--port", "x"},     {"--port", "70000"}, {"--port", "-1"},
-      {"--port", "80x"},  {"--admin-port", ""}, {"--db", ""},       {"--colour", "red"},
-      {"stray"},
+      {"--port"},       {"--port", "x"},     {"--port", "70000"},
+      {"--port", "-1"}, {"--port", "80x"},   {"--admin-port", ""},
+      {"--db", ""},     {"--colour", "red"}, {"stray"},
   };
   for (const auto& args : bad) EXPECT_FALSE(parse(args)) << args[0];
 }

@@ -76,8 +76,8 @@ ServiceHarness::Reply ServiceHarness::call(const std::string& endpoint, engine::
   return callWithState(endpoint, std::move(body), ++counter_);
 }
 
-ServiceHarness::Reply ServiceHarness::callWithState(const std::string& endpoint,
-                                                    engine::Json body, int64_t state) {
+ServiceHarness::Reply ServiceHarness::callWithState(const std::string& endpoint, engine::Json body,
+                                                    int64_t state) {
   body["state"] = state;
   const std::string text = engine::dumpJson(body, {.indent = 2});
   const std::string keyText = keyTextFor(body, state);
@@ -115,8 +115,8 @@ ServiceHarness::Reply ServiceHarness::exchange(const std::string& url, const std
 }
 
 engine::Json ServiceHarness::initializePayload() const {
-  return {{"app_key", appKey_},       {"model", "Test Phone 3"}, {"os", "TestOS 14"},
-          {"app_name", "Pondaro"},    {"app_version", "1.2.0"},  {"language", "es"},
+  return {{"app_key", appKey_},    {"model", "Test Phone 3"}, {"os", "TestOS 14"},
+          {"app_name", "Pondaro"}, {"app_version", "1.2.0"},  {"language", "es"},
           {"country", "MX"}};
 }
 
@@ -137,20 +137,19 @@ engine::Json ServiceHarness::startPayload(const std::string& deviceKey) const {
 
 engine::Json ServiceHarness::stopPayload(const std::string& deviceKey, engine::Json sessionId,
                                          engine::Json duration, const std::string& type) const {
-  return {{"app_key", appKey_},     {"device_key", deviceKey},
-          {"type", type},           {"name", nullptr},
-          {"duration", duration},   {"timestamp", "2024-03-07 18:07:09"},
+  return {{"app_key", appKey_},     {"device_key", deviceKey}, {"type", type},
+          {"name", nullptr},        {"duration", duration},    {"timestamp", "2024-03-07 18:07:09"},
           {"session_id", sessionId}};
 }
 
 std::string ServiceHarness::newDevice() {
-  const Reply reply = call("initialize", initializePayload());
+  Reply reply = call("initialize", initializePayload());
   EXPECT_EQ(reply.body.value("error", true), false) << reply.body.dump();
   return reply.body.value("device_key", "");
 }
 
 int64_t ServiceHarness::startSession(const std::string& deviceKey) {
-  const Reply reply = call("session", startPayload(deviceKey));
+  Reply reply = call("session", startPayload(deviceKey));
   EXPECT_TRUE(reply.body.contains("session_id")) << reply.body.dump();
   return reply.body.value("session_id", int64_t{-1});
 }

@@ -34,14 +34,14 @@ TEST_F(Signing, FaultyRequestsAreRefusedWithTheirCodes) {
       {"empty header", text, "", 30},
       {"garbage", text, "bm90IGEgc2lnbmF0dXJl", 20},
       {"wrong secret", text,
-       engine::crypto::base64Encode(engine::crypto::hmacSha256(
-           appKey_ + device + "wrong" + std::to_string(s), text)),
+       engine::crypto::base64Encode(
+           engine::crypto::hmacSha256(appKey_ + device + "wrong" + std::to_string(s), text)),
        20},
-      {"key without device", text,
-       sign(appKey_ + appSecret_ + std::to_string(s), text), 20},
+      {"key without device", text, sign(appKey_ + appSecret_ + std::to_string(s), text), 20},
       {"other counter in key", text, sign(keyTextFor(sync, s + 1), text), 20},
       {"body changed after signing", signedText(sync, s + 1), good, 20},
-      {"compact text of a body signed indented", engine::dumpJson(*engine::parseJson(text)), good, 20},
+      {"compact text of a body signed indented", engine::dumpJson(*engine::parseJson(text)), good,
+       20},
       {"no state", engine::dumpJson(noState, {.indent = 2}), good, 40},
       {"state as text", engine::dumpJson(textState, {.indent = 2}), good, 40},
       {"state not whole", engine::dumpJson(floatState, {.indent = 2}), good, 40},
@@ -50,13 +50,13 @@ TEST_F(Signing, FaultyRequestsAreRefusedWithTheirCodes) {
   for (const auto& c : cases) {
     engine::HttpHeaders headers = {{"Content-Type", "application/json"}};
     if (c.signature) headers.emplace_back("Signature", *c.signature);
-    const Reply reply = raw("/api/sdk/1/sync", c.body, headers);
+    Reply reply = raw("/api/sdk/1/sync", c.body, headers);
     EXPECT_EQ(reply.status, 200) << c.name;
     EXPECT_EQ(reply.body["error"], true) << c.name;
     EXPECT_EQ(reply.body["code"], c.code) << c.name;
   }
   // Refused requests use up no counter: the properly signed text is still fresh.
-  const Reply accepted = raw("/api/sdk/1/sync", text, {{"Signature", good}});
+  Reply accepted = raw("/api/sdk/1/sync", text, {{"Signature", good}});
   EXPECT_EQ(accepted.body["error"], false) << accepted.body.dump();
 }
 
@@ -64,10 +64,10 @@ TEST_F(Signing, InitializationIsSignedWithoutADeviceKey) {
   engine::Json body = initializePayload();
   body["state"] = 1;
   const std::string text = engine::dumpJson(body, {.indent = 2});
-  EXPECT_EQ(raw("/api/sdk/1/initialize", text,
-                {{"Signature", sign(appKey_ + appSecret_ + "1", text)}})
-                .body["error"],
-            false);
+  EXPECT_EQ(
+      raw("/api/sdk/1/initialize", text, {{"Signature", sign(appKey_ + appSecret_ + "1", text)}})
+          .body["error"],
+      false);
   EXPECT_EQ(raw("/api/sdk/1/initialize", text,
                 {{"Signature", sign(appKey_ + "" + appSecret_ + "2", text)}})
                 .body["code"],
@@ -75,7 +75,7 @@ TEST_F(Signing, InitializationIsSignedWithoutADeviceKey) {
 }
 
 // Checks a code-50 answer the way the client does and returns the counter it would adopt.
-int64_t adoptCorrection(const ServiceHarness::Reply& reply) {
+int64_t adoptCorrection(ServiceHarness::Reply reply) {
   EXPECT_EQ(reply.body["error"], true);
   EXPECT_EQ(reply.body["code"], 50);
   const auto delta = decodeCorrection(reply.body.value("state", ""), reply.keyText);
@@ -85,10 +85,9 @@ int64_t adoptCorrection(const ServiceHarness::Reply& reply) {
 
 TEST_F(Signing, AReplayedRequestGetsACorrectionTheClientAccepts) {
   const std::string device = newDevice();
-  const Reply first = call("sync", syncPayload(device));
+  Reply first = call("sync", syncPayload(device));
   ASSERT_EQ(first.body["error"], false);
-  const Reply replay =
-      raw("/api/sdk/1/sync", first.sentBody, {{"Signature", first.signature}});
+  Reply replay = raw("/api/sdk/1/sync", first.sentBody, {{"Signature", first.signature}});
   Reply replayed = replay;
   replayed.keyText = first.keyText;
   replayed.state = first.state;
@@ -102,7 +101,7 @@ TEST_F(Signing, AStaleCounterIsCorrectedUpToTheHighestAccepted) {
   const std::string device = newDevice();
   for (int64_t high : {int64_t{1000}, int64_t{5'000'000'000}}) {
     ASSERT_EQ(callWithState("sync", syncPayload(device), high).body["error"], false);
-    const Reply stale = callWithState("sync", syncPayload(device), 3);
+    Reply stale = callWithState("sync", syncPayload(device), 3);
     const int64_t corrected = adoptCorrection(stale);
     EXPECT_GE(corrected, high);
     EXPECT_EQ(callWithState("sync", syncPayload(device), corrected + 1).body["error"], false);
@@ -117,8 +116,7 @@ TEST_F(Signing, RequestsThatOvertakeEachOtherAreAcceptedOnce) {
         << offset;
   }
   for (int64_t offset : {1, 3, 4, 0}) {
-    EXPECT_EQ(callWithState("sync", syncPayload(device), base + offset).body["code"], 50)
-        << offset;
+    EXPECT_EQ(callWithState("sync", syncPayload(device), base + offset).body["code"], 50) << offset;
   }
 }
 
@@ -126,7 +124,7 @@ TEST_F(Signing, ADeviceOfAnotherApplicationGetsCode70) {
   const std::string device = newDevice();
   stopService();
   startService("another-app");
-  const Reply reply = call("sync", syncPayload(device));
+  Reply reply = call("sync", syncPayload(device));
   EXPECT_EQ(reply.body["code"], 70) << reply.body.dump();
 }
 

@@ -1,10 +1,9 @@
-#include "apps/ludex-service/StateCorrection.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "ServiceHarness.h"
+#include "apps/ludex-service/StateCorrection.h"
 #include "apps/ludex-service/StateWindow.h"
 
 namespace ludex_service::testing {
@@ -12,9 +11,9 @@ namespace {
 
 TEST(StateCorrectionTest, EveryCorrectionDecodesToADeltaNotAboveTheWantedOne) {
   const std::string key = "appdevice0123secret42";
-  for (int64_t wanted : {int64_t{0}, int64_t{-1}, int64_t{1}, int64_t{-7}, int64_t{7},
-                         int64_t{-64}, int64_t{-1000}, int64_t{123456},
-                         int64_t{-2147483648LL}, int64_t{-5'000'000'000LL}}) {
+  for (int64_t wanted :
+       {int64_t{0}, int64_t{-1}, int64_t{1}, int64_t{-7}, int64_t{7}, int64_t{-64}, int64_t{-1000},
+        int64_t{123456}, int64_t{-2147483648LL}, int64_t{-5'000'000'000LL}}) {
     const auto correction = StateCorrection::make(wanted, key);
     ASSERT_TRUE(correction) << wanted;
     EXPECT_LE(correction->delta, wanted);
@@ -26,8 +25,16 @@ TEST(StateCorrectionTest, EveryCorrectionDecodesToADeltaNotAboveTheWantedOne) {
 
 TEST(StateCorrectionTest, SignedWidthCountsTheSignBit) {
   const std::vector<std::pair<int64_t, int>> cases = {
-      {0, 1}, {-1, 1}, {1, 2}, {-2, 2}, {3, 3}, {-4, 3}, {127, 8}, {-128, 8},
-      {std::numeric_limits<int64_t>::max(), 64}, {std::numeric_limits<int64_t>::min(), 64},
+      {0, 1},
+      {-1, 1},
+      {1, 2},
+      {-2, 2},
+      {3, 3},
+      {-4, 3},
+      {127, 8},
+      {-128, 8},
+      {std::numeric_limits<int64_t>::max(), 64},
+      {std::numeric_limits<int64_t>::min(), 64},
   };
   for (const auto& [value, width] : cases) EXPECT_EQ(StateCorrection::signedWidth(value), width);
 }
@@ -39,7 +46,7 @@ TEST(StateWindowTest, AcceptsEachCounterOnceWithinTheWindow) {
     bool accepted;
   };
   const std::vector<Step> steps = {
-      {10, false}, {11, true}, {11, false}, {9, true},  {9, false},  {20, true},
+      {10, false}, {11, true},  {11, false}, {9, true},    {9, false},  {20, true},
       {15, true},  {15, false}, {10, false}, {-45, false}, {-44, true}, {85, true},
       {21, true},  {20, false}, {84, true},  {1000, true}, {936, true}, {935, false},
   };

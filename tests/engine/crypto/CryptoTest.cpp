@@ -1,8 +1,8 @@
-#include "engine/crypto/Crypto.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/crypto/Crypto.h"
 
 namespace engine::crypto {
 namespace {
@@ -75,8 +75,7 @@ TEST(CryptoTest, Md5MatchesRfc1321) {
 TEST(CryptoTest, Sha256MatchesFips180Examples) {
   EXPECT_EQ(toHex(sha256("abc")),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(toHex(sha256("")),
-            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(toHex(sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 TEST(CryptoTest, ToHexWritesEveryByteAsTwoLowerCaseDigits) {
@@ -87,8 +86,13 @@ TEST(CryptoTest, ToHexWritesEveryByteAsTwoLowerCaseDigits) {
 // RFC 4648 section 10.
 TEST(CryptoTest, Base64MatchesRfc4648BothWays) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(base64Encode(plain), encoded);
@@ -108,17 +112,17 @@ TEST(CryptoTest, Base64RoundTripsEveryByteValueWithoutLineBreaks) {
 
 TEST(CryptoTest, Base64RejectsInvalidText) {
   const std::vector<std::string> invalid = {
-      "Zg",         // missing padding
-      "Zg=",        // length not a multiple of 4
-      "Z===",       // too much padding
-      "Zm9v\n",     // line break
-      "Zm 9v",      // space
-      "Zm9-",       // URL-safe alphabet is not the standard one
-      "Zm9_",       //
-      "Zg==Zg==",   // padding in the middle
-      "=Zm9",       // padding first
-      "Zh==",       // non-zero unused bits
-      "Zm9=",       // non-zero unused bits
+      "Zg",        // missing padding
+      "Zg=",       // length not a multiple of 4
+      "Z===",      // too much padding
+      "Zm9v\n",    // line break
+      "Zm 9v",     // space
+      "Zm9-",      // URL-safe alphabet is not the standard one
+      "Zm9_",      //
+      "Zg==Zg==",  // padding in the middle
+      "=Zm9",      // padding first
+      "Zh==",      // non-zero unused bits
+      "Zm9=",      // non-zero unused bits
       std::string("Zm\0v", 4),
       "\xc3\xa9\xc3\xa9",
   };

@@ -1,5 +1,3 @@
-#include "engine/net/HttpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,6 +8,8 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 namespace {
@@ -89,10 +89,9 @@ TEST(HttpClientTest, PostSendsBodyAndHeadersAndReturnsStatusAndBody) {
   HttpClient client;
   // Binary-safe and longer than the size at which curl would ask for 100-continue.
   const std::string body = std::string("{\"a\":\0}", 7) + std::string(4000, 'x');
-  auto request = client.post(server.url("/echo"),
-                             {{"Content-Type", "application/json"},
-                              {"Signature", "c2lnbmVk+/=="}},
-                             body);
+  auto request =
+      client.post(server.url("/echo"),
+                  {{"Content-Type", "application/json"}, {"Signature", "c2lnbmVk+/=="}}, body);
   ASSERT_TRUE(client.waitFor(*request, kPatience));
   EXPECT_FALSE(request->transportError()) << request->error();
   EXPECT_EQ(request->status(), 201);

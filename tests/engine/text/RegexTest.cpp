@@ -1,6 +1,6 @@
-#include "engine/text/Regex.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/text/Regex.h"
 
 namespace engine {
 namespace {
@@ -98,12 +98,12 @@ TEST(RegexTest, ReplaceInsertsGroupsByNumberAndName) {
       {"(\\w+)@(\\w+)", "ana@host, bo@net", "$2:$1", "host:ana, net:bo"},
       {"(?<n>\\p{Lu})", "aÉbZ", "[${n}]", "a[É]b[Z]"},
       {"(\\d+)", "cost 5", "$$${1}.00", "cost $5.00"},
-      {"a(b)?", "ac ab", "<$1>", "<>c <b>"},       // unset group is empty
-      {"a", "banana", "${7}", "bnn"},              // unknown group is empty
+      {"a(b)?", "ac ab", "<$1>", "<>c <b>"},  // unset group is empty
+      {"a", "banana", "${7}", "bnn"},         // unknown group is empty
       {"\\{\\{(\\w+)\\}\\}", "{{x}} and {{y}}", "<$1>", "<x> and <y>"},
       {"q", "none here", "Q", "none here"},
       {"", "ab", "-", "-a-b-"},
-      {"(x)", "x", "${", "x"},                     // invalid replacement: unchanged
+      {"(x)", "x", "${", "x"},  // invalid replacement: unchanged
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compiled(c.pattern).replace(c.subject, c.replacement), c.expected) << c.pattern;
@@ -122,7 +122,10 @@ TEST(RegexTest, BadPatternsAreRefused) {
 
 TEST(RegexTest, InvalidUtf8InSubjectIsSkippedNotFatal) {
   const auto regex = compiled("\\w+");
-  const auto match = regex.match(std::string("\xff\xfe" "abc\xc3", 6));
+  const auto match =
+      regex.match(std::string("\xff\xfe"
+                              "abc\xc3",
+                              6));
   ASSERT_TRUE(match);
   EXPECT_EQ(match->text(), "abc");
   EXPECT_EQ(match->position(), 2u);

@@ -27,7 +27,7 @@ TEST(Random, SameSeedSameSequence) {
 
 TEST(Random, SequenceIsTheSameOnEveryPlatform) {
   // xoshiro128** seeded by splitmix64, as published; these values come from an independent
-  // implementation of both and may never change (seeded sessions replay on them).
+  // implementation of both and may never change (seeded runs replay on them).
   Random r(42);
   const uint32_t expected[] = {0x69e85a2au, 0xf843fad0u, 0x0105185fu, 0x8a1f1ea6u};
   for (uint32_t e : expected) EXPECT_EQ(r.nextUInt(), e);

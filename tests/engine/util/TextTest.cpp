@@ -31,7 +31,7 @@ TEST(TextFloat, ShortestTextThatReadsBack) {
       {-2.5e20f, "-2.5E+20"},
       {FLT_MAX, "3.4028235E+38"},
       {0.0001f, "0.0001"},
-      {1e-5f, "0.00001"},
+      {1e-5f, "1E-05"},
       {9.9e-6f, "9.9E-06"},
       {FLT_MIN, "1.1754944E-38"},
       {std::numeric_limits<float>::denorm_min(), "1E-45"},
@@ -163,7 +163,7 @@ TEST(TextParse, Floats) {
   EXPECT_TRUE(std::signbit(f));
 }
 
-TEST(TextHelpers, TrimSplitCaseAffixesReplace) {
+TEST(TextUtilities, TrimSplitCaseAffixesReplace) {
   EXPECT_EQ(text::trim(" \t a b \r\n"), "a b");
   EXPECT_EQ(text::trim("   "), "");
   EXPECT_EQ(text::split("a,,b,", ','), (std::vector<std::string>{"a", "", "b", ""}));

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "ludex/LudexLog.h"
+#include "ludex/LudexNetworkData.h"
+#include "sdk/core/LudexNetworkObject.h"
+#include "sdk/core/RequestEvent.h"
+#include "sdk/core/SignedJson.h"
+
+namespace ludex {
+
+// Sends every request of the SDK. Session and event requests go through a persistent queue,
+// one at a time from the frame loop; initialisation, sync and gift requests go directly. Every
+// body is signed with HMAC-SHA256 under the application key and secret, the device key and the
+// cache's counter. One queue per process.
+class LudexNetwork {
+ public:
+  // Returns false to have the record retried, true or nothing when it is done.
+  using ResultListener = std::function<std::optional<bool>(
+      const RequestEvent&, const std::shared_ptr<LudexNetworkData>&)>;
+  using RequestCallback = std::function<void(const RequestEvent&)>;
+
+  static constexpr int CHECK_INTERVAL = 60;
+  static constexpr int MAX_WORKERS = 1;
+  static constexpr int RETRY_ERROR_INTERVAL = 5;
+  static constexpr int NUM_ERROR_RETRIES = 5;
+  static constexpr const char* FILENAME_DATABASE = "network.lx";
+  // Every exchange ends by this many seconds, as a transport failure when no answer came.
+  static constexpr double REQUEST_TIMEOUT_SECONDS = 30.0;
+
+  static constexpr int CODE_ERROR_DEFAULT = 0;
+  static constexpr int CODE_ERROR_NO_SESSION_START = 1;
+  static constexpr int CODE_ERROR_NO_DEVICE = 2;
+  static constexpr int CODE_ERROR_SESSION_ALREADY_COMPLETED = 3;
+  static constexpr int CODE_ERROR_VARIABLE_NOT_REGISTERED = 10;
+  static constexpr int CODE_ERROR_INVALID_SIGNATURE = 20;
+  static constexpr int CODE_ERROR_MISSING_SIGNATURE = 30;
+  static constexpr int CODE_ERROR_MISSING_STATE = 40;
+  static constexpr int CODE_ERROR_INVALID_STATE = 50;
+  static constexpr int CODE_ERROR_INVALID_APP = 60;
+  static constexpr int CODE_ERROR_DEVICE_APP_MISMATCH = 70;
+
+  static LudexLog& logger();
+
+  // The dispatcher runs the request routines (the main component).
+  static void Initialize(engine::Component* dispatcher, std::string appKey, std::string appSecret);
+  static void LoadQueue();
+  // Writes the whole file at once, atomically.
+  static void SaveQueue();
+  // Writes the file in the background when the queue changed since the last write.
+  static void SaveIfChanged();
+
+  static void SetTagParameters(const std::string& tag, ResultListener callback,
+                               const std::string& url);
+  // The new row id; none (logged) when the tag has no address.
+  static std::optional<int32_t> QueueRequest(const std::string& json, const std::string& tag,
+                                             std::shared_ptr<LudexNetworkData> data = nullptr,
+                                             bool paused = false, int32_t retries = 0);
+  static void Pause(std::optional<int32_t> rowId = std::nullopt);
+  static void Unpause(std::optional<int32_t> rowId = std::nullopt);
+  static bool Delete(int32_t rowId);
+  static std::shared_ptr<LudexNetworkData> GetQueueData(int32_t rowId);
+  static void ModifyPendingDeviceKey(const std::string& newDeviceKey);
+  static void ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t> session_id,
+                                       bool unpause = false);
+
+  // Every frame: a sending pass every CHECK_INTERVAL frames, a retry pass every
+  // RETRY_ERROR_INTERVAL passes.
+  static void Update();
+
+  // Sends one signed request outside the queue and hands the outcome to the callback; a valid
+  // state correction is answered by sending once more. Run it on the main component.
+  static engine::Routine RequestPost(std::string url, std::string json, RequestCallback callback,
+                                     bool isRetry = false);
+
+  // Nullopt when the body is not a JSON object. Consumes one counter value.
+  static std::optional<SignedJson> SignJson(const std::string& json);
+  // Lower-case hexadecimal HMAC-SHA256 of message under secret.
+  static std::string ComputeHmacSha256(const std::string& message, const std::string& secret);
+  static bool VerifyStateCorrection(const std::string& stateCorrectionHash,
+                                    const SignedJson& signedJson);
+  // The counter change a correction hash spells: one bit per letter, upper case 1, extended on
+  // the left by its first bit. Nullopt without letters or with more than 64.
+  static std::optional<int64_t> DecodeStateCorrection(const std::string& stateCorrectionHash);
+
+  // Inspection.
+  static const std::vector<std::shared_ptr<LudexNetworkObject>>& queue();
+  static std::shared_ptr<LudexNetworkObject> record(int32_t rowId);
+  static bool paused();
+  static int isWorking();
+  static int32_t requestId();
+
+  static void SetRequestTimeout(double seconds);
+  static double requestTimeout();
+  // Forgets the queue, the tags and the dispatcher, as a new process would start.
+  static void Reset();
+
+ private:
+  static engine::Routine QueueRequestPost(std::shared_ptr<LudexNetworkObject> record);
+  static engine::Routine Exchange(std::string url, std::string json,
+                                  std::shared_ptr<RequestEvent> out);
+  static RequestEvent GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
+                                           const SignedJson& signedJson);
+  static void RequestListener(const RequestEvent& requestEvent,
+                              const std::shared_ptr<LudexNetworkObject>& queueObject);
+  static void ProcessQueue(ID_STATUS status, const std::optional<std::string>& specificTag = {},
+                           const std::function<void()>& onComplete = {});
+  static void HandleRequestErrors();
+  static void Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
+                     int32_t newRowId);
+};
+
+}  // namespace ludex
