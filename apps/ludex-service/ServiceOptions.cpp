@@ -14,6 +14,14 @@ std::optional<int> parsePort(const std::string& text) {
   return value;
 }
 
+bool isKnownFlag(const std::string& flag) {
+  for (const char* known :
+       {"--port", "--admin-port", "--db", "--bind", "--app-key", "--app-secret"}) {
+    if (flag == known) return true;
+  }
+  return false;
+}
+
 void applyEnvironment(ServiceOptions& options, const ServiceOptions::Environment& environment) {
   if (!environment) return;
   if (const char* key = environment("LUDEX_APP_KEY"); key != nullptr && *key != '\0') {
@@ -41,11 +49,7 @@ bool applyFlag(ServiceOptions& options, const std::string& flag, const std::stri
                         : flag == "--app-key"    ? &options.appKey
                         : flag == "--app-secret" ? &options.appSecret
                                                  : nullptr;
-  if (target == nullptr) {
-    error = "unknown option: " + flag;
-    return false;
-  }
-  if (value.empty()) {
+  if (target == nullptr || value.empty()) {
     error = "empty value for " + flag;
     return false;
   }
@@ -66,8 +70,12 @@ std::optional<ServiceOptions> ServiceOptions::parse(const std::vector<std::strin
       options.help = true;
       continue;
     }
+    if (!isKnownFlag(flag)) {
+      error = "unknown option: " + flag;
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
-      error = flag.rfind("--", 0) == 0 ? "missing value for " + flag : "unknown option: " + flag;
+      error = "missing value for " + flag;
       return std::nullopt;
     }
     if (!applyFlag(options, flag, args[++i], error)) return std::nullopt;

@@ -37,6 +37,13 @@ std::string printable(std::string text) {
   return text;
 }
 
+// The library's default, SO_REUSEPORT, would let a second service bind the same port and take
+// a share of the requests; SO_REUSEADDR only allows a quick restart.
+void exclusivePort(socket_t sock) {
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
 void send(httplib::Response& res, const ServiceAnswer& answer) {
   res.status = answer.status;
   res.set_content(engine::dumpJson(answer.body), "application/json");
@@ -67,6 +74,7 @@ struct ServiceServer::Impl {
     // One exchange per connection: stopping never waits on an idle kept-alive client.
     server.set_keep_alive_max_count(1);
     server.set_payload_max_length(kMaxBodyBytes);
+    server.set_socket_options(exclusivePort);
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
       log(req.method + " " + printable(req.path) + " " + std::to_string(res.status) + " " +
           outcomeOf(res));

@@ -1,27 +1,69 @@
 #include "apps/pondaro/ProgramSetup.h"
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/content/AssetLibrary.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/ResourceStore.h"
+#include "engine/content/SceneManager.h"
+#include "engine/input/ScriptInput.h"
+#include "engine/platform/OffscreenPlatform.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
 
 namespace pondaro::app {
+namespace {
+
+// --assets DIR replaces the default content folder for everything that loads content.
+void useAssetsFolder(const engine::RuntimeOptions& options) {
+  if (!options.assetsDir) return;
+  engine::ResourceStore::setDefaultRoot(*options.assetsDir);
+  engine::AssetLibrary::setCurrent(nullptr);  // the next use opens the new folder
+}
+
+// The platform the run draws on, for the start hook to install drawing with.
+engine::Platform* g_platform = nullptr;
+
+std::unique_ptr<engine::Platform> openPlatform(engine::RuntimeOptions& options) {
+  if (!options.headless) {
+    if (auto window = engine::SdlPlatform::open("Pondaro")) return window;
+    engine::log::warning("running headless");
+    options.headless = true;
+  }
+  if (auto offscreen = engine::OffscreenPlatform::create()) return offscreen;
+  return std::make_unique<engine::HeadlessPlatform>();
+}
+
+}  // namespace
 
 std::unique_ptr<engine::Platform> makePlatform(engine::RuntimeOptions& options) {
-  options.headless = true;
-  return std::make_unique<engine::HeadlessPlatform>();
+  auto platform = openPlatform(options);
+  g_platform = platform.get();
+  return platform;
 }
 
 engine::Runtime::Hooks runtimeHooks() {
   engine::Runtime::Hooks hooks;
-  hooks.start = [](engine::World&, const engine::RuntimeOptions&) {
+  hooks.start = [](engine::World& world, const engine::RuntimeOptions& options) {
+    useAssetsFolder(options);
+    if (g_platform != nullptr) engine::installPresentation(world, *g_platform);
+    engine::AudioOutput::useDevice(options.headless);
+    engine::SceneManager::install(world);
+    // The farm, unless another scene is asked for.
+    const auto scene = options.settings.find("scene");
+    world.loadScene(scene != options.settings.end() ? scene->second : "Farm");
     engine::log::info("started");
     return true;
   };
+  hooks.input = [](const engine::ScriptCommand& c) { engine::ScriptInput::deliver(c); };
   return hooks;
 }
 
-int validateAssets(const engine::RuntimeOptions&) {
-  engine::log::error("content validation is not available in this build");
-  return 1;
+int validateAssets(const engine::RuntimeOptions& options) {
+  useAssetsFolder(options);
+  const int faults =
+      engine::validateAssets(engine::ResourceStore(engine::ResourceStore::defaultRoot()));
+  return faults == 0 ? 0 : 1;
 }
 
 }  // namespace pondaro::app

@@ -70,6 +70,7 @@ std::optional<AnimationKey> readKey(const Json& k, AnimationTrack& track, AssetR
     time = &k[0];
     value = &k[1];
   } else if (k.is_object() && k.contains("time") && k.contains("value")) {
+    r.checkKeys(k, {"time", "value"});
     time = &k["time"];
     value = &k["value"];
   } else {
@@ -100,6 +101,11 @@ CallArg readArgument(const Json& v) {
   return std::monostate{};
 }
 
+[[maybe_unused]] const bool kChecked = AssetFiles::addCheck(
+    "AnimationClip", [](const Json& doc, const std::string& path, AssetReader& r) {
+      AnimationClip::fromJson(doc, path, r);
+    });
+
 }  // namespace
 
 void AnimationClip::readTrack(const Json& json, AssetReader& r) {
@@ -107,6 +113,7 @@ void AnimationClip::readTrack(const Json& json, AssetReader& r) {
     r.fail("expected a track object");
     return;
   }
+  r.checkKeys(json, {"path", "component", "property", "interpolation", "keys"});
   AnimationTrack track;
   track.path = r.text(json, "path");
   track.component = r.text(json, "component");
@@ -133,6 +140,7 @@ void AnimationClip::readEvent(const Json& json, AssetReader& r) {
     r.fail("expected an event object");
     return;
   }
+  r.checkKeys(json, {"time", "function", "argument"});
   AnimationEvent e;
   e.time = std::max(0.0f, r.number(json, "time", 0));
   e.function = r.text(json, "function");
@@ -152,6 +160,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& json, std::st
     r.fail("expected a clip object");
     return clip;
   }
+  r.checkKeys(json, {"length", "loop", "tracks", "events"});
   clip->loop_ = r.flag(json, "loop", false);
   r.each(json, "tracks", [&](const Json& t) { clip->readTrack(t, r); });
   r.each(json, "events", [&](const Json& e) { clip->readEvent(e, r); });
@@ -159,8 +168,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& json, std::st
   for (const auto& t : clip->tracks_) last = std::max(last, t.keys.back().time);
   for (const auto& e : clip->events_) last = std::max(last, e.time);
   clip->length_ = std::max(kMinimumLength, r.number(json, "length", last));
-  std::stable_sort(clip->events_.begin(), clip->events_.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      clip->events_.begin(), clip->events_.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   return clip;
 }
 

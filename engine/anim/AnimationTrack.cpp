@@ -18,7 +18,8 @@ AnimationKey AnimationTrack::sample(float time) const {
   if (interpolation == KeyInterpolation::Smooth) u = u * u * (3 - 2 * u);
   AnimationKey out = a;
   out.time = time;
-  for (size_t i = 0; i < out.value.size(); ++i) out.value[i] = a.value[i] + (b.value[i] - a.value[i]) * u;
+  for (size_t i = 0; i < out.value.size(); ++i)
+    out.value[i] = a.value[i] + (b.value[i] - a.value[i]) * u;
   return out;
 }
 

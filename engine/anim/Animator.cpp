@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxCyclesPerStep = 4;
 
 const std::string kNoState;
+constexpr float kWrapCycles = 2048;
 
 bool crossed(float mark, float from, float to, bool fresh) {
   return fresh ? (mark >= from && mark <= to) : (mark > from && mark <= to);
@@ -50,7 +51,8 @@ int Animator::parameter(const std::string& name, AnimatorParameterType type) con
   const bool fits = index >= 0 && bound_->parameters()[static_cast<size_t>(index)].type == type;
   if (!fits && warned_.insert(name).second) {
     log::warning("Animator on \"" + gameObject().name() + "\": controller \"" + bound_->name() +
-                 "\" has no " + std::string(EnumNames<AnimatorParameterType>::names()[static_cast<size_t>(type)]) +
+                 "\" has no " +
+                 std::string(EnumNames<AnimatorParameterType>::names()[static_cast<size_t>(type)]) +
                  " parameter \"" + name + "\"");
   }
   return fits ? index : -1;
@@ -114,7 +116,8 @@ void Animator::play(const std::string& state, float normalizedTime) {
     return;
   }
   next_.reset();
-  const float time = std::max(0.0f, normalizedTime) * bound_->states()[static_cast<size_t>(index)].length();
+  const float time =
+      std::max(0.0f, normalizedTime) * bound_->states()[static_cast<size_t>(index)].length();
   current_ = Playback{index, time, true};
 }
 
@@ -160,7 +163,7 @@ void Animator::onEnable() {
   }
 }
 
-void Animator::update() { advance(Time::deltaTime()); }
+void Animator::update() { advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void Animator::step(Playback& p, float dt, std::vector<Notice>& notices) {
   const AnimatorState& s = stateOf(p);
@@ -172,9 +175,9 @@ void Animator::step(Playback& p, float dt, std::vector<Notice>& notices) {
   p.fresh = false;
   if (to == from && !fresh) return;
   const int firstCycle = static_cast<int>(std::floor(from / length));
-  const int lastCycle = s.loop() ? std::min(static_cast<int>(std::floor(to / length)),
-                                            firstCycle + kMaxCyclesPerStep)
-                                 : 0;
+  const int lastCycle =
+      s.loop() ? std::min(static_cast<int>(std::floor(to / length)), firstCycle + kMaxCyclesPerStep)
+               : 0;
   if (s.clip) {
     for (int cycle = s.loop() ? firstCycle : 0; cycle <= lastCycle; ++cycle) {
       for (const AnimationEvent& e : s.clip->events()) {
@@ -188,6 +191,9 @@ void Animator::step(Playback& p, float dt, std::vector<Notice>& notices) {
   const bool ended = s.loop() ? std::floor(to / length) > std::floor(from / length)
                               : (from < length && to >= length);
   if (ended) notices.push_back({nullptr, s.name});
+  // A long-running loop keeps its time small enough for float steps, and its normalised time
+  // above any exit time.
+  if (s.loop() && p.time > kWrapCycles * 2 * length) p.time -= kWrapCycles * length;
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
@@ -195,12 +201,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     const float v = values_[static_cast<size_t>(c.parameter)];
     bool holds = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: holds = v != 0; break;
-      case AnimatorConditionMode::IfNot: holds = v == 0; break;
-      case AnimatorConditionMode::Greater: holds = v > c.threshold; break;
-      case AnimatorConditionMode::Less: holds = v < c.threshold; break;
-      case AnimatorConditionMode::Equals: holds = v == c.threshold; break;
-      case AnimatorConditionMode::NotEqual: holds = v != c.threshold; break;
+      case AnimatorConditionMode::If:
+        holds = v != 0;
+        break;
+      case AnimatorConditionMode::IfNot:
+        holds = v == 0;
+        break;
+      case AnimatorConditionMode::Greater:
+        holds = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        holds = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        holds = v == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        holds = v != c.threshold;
+        break;
     }
     if (!holds) return false;
   }
@@ -218,7 +236,7 @@ bool Animator::transitionDue(const AnimatorTransition& t) const {
   return conditionsHold(t);
 }
 
-void Animator::checkTransitions() {
+bool Animator::checkTransitions() {
   const AnimatorTransition* chosen = nullptr;
   for (const AnimatorTransition& t : bound_->transitions()) {
     if (t.from == AnimatorTransition::kAnyState && transitionDue(t)) {
@@ -234,13 +252,15 @@ void Animator::checkTransitions() {
       }
     }
   }
-  if (chosen == nullptr) return;
+  if (chosen == nullptr) return false;
   for (const AnimatorCondition& c : chosen->conditions) {
-    if (bound_->parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger) {
+    if (bound_->parameters()[static_cast<size_t>(c.parameter)].type ==
+        AnimatorParameterType::Trigger) {
       values_[static_cast<size_t>(c.parameter)] = 0;
     }
   }
   begin(chosen->to, chosen->duration);
+  return true;
 }
 
 void Animator::advance(float dt) {
@@ -256,8 +276,10 @@ void Animator::advance(float dt) {
       next_.reset();
     }
   }
-  checkTransitions();
+  // The state's pose at this time first, so that a state left at its end leaves its last pose;
+  // then the pose of a state entered at once.
   applyPose();
+  if (checkTransitions() && !next_) applyPose();
   if (!notices.empty()) deliver(notices);
 }
 
@@ -278,9 +300,8 @@ void Animator::applyPose() {
     const float w = fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
     collect(*next_, nextPose_);
     for (PoseValue& d : nextPose_) {
-      auto same = std::find_if(pose_.begin(), pose_.end(), [&](const PoseValue& s) {
-        return s.track->sameBinding(*d.track);
-      });
+      auto same = std::find_if(pose_.begin(), pose_.end(),
+                               [&](const PoseValue& s) { return s.track->sameBinding(*d.track); });
       if (same == pose_.end()) {
         pose_.push_back(d);
       } else if (d.track->discrete() || same->track->discrete()) {

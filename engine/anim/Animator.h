@@ -27,6 +27,8 @@ class Animator : public Component {
  public:
   AssetRef<AnimatorController> controller;
   float speed = 1;
+  // Runs on real time, so that it plays on while the game's time is paused or slowed.
+  bool unscaledTime = false;
   // Called whenever a state's clip reaches its end (every cycle for a looping clip).
   CallList onClipEnd;
 
@@ -34,6 +36,7 @@ class Animator : public Component {
   void fields(V& v) {
     v("controller", controller);
     v("speed", speed);
+    v("unscaledTime", unscaledTime);
     v("onClipEnd", onClipEnd);
   }
 
@@ -43,6 +46,7 @@ class Animator : public Component {
       : Component(other),
         controller(other.controller),
         speed(other.speed),
+        unscaledTime(other.unscaledTime),
         onClipEnd(other.onClipEnd) {}
 
   // The state's name, raised when its clip reaches its end.
@@ -103,7 +107,7 @@ class Animator : public Component {
   void step(Playback& p, float dt, std::vector<Notice>& notices);
   bool conditionsHold(const AnimatorTransition& t) const;
   bool transitionDue(const AnimatorTransition& t) const;
-  void checkTransitions();
+  bool checkTransitions();
   void begin(int state, float duration);
 
   void collect(const Playback& p, std::vector<PoseValue>& out) const;

@@ -7,6 +7,14 @@
 #include "engine/anim/AssetReader.h"
 
 namespace engine {
+namespace {
+
+[[maybe_unused]] const bool kChecked = AssetFiles::addCheck(
+    "AnimatorController", [](const Json& doc, const std::string& path, AssetReader& r) {
+      AnimatorController::fromJson(doc, path, r);
+    });
+
+}  // namespace
 
 int AnimatorController::stateIndex(std::string_view name) const {
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -23,6 +31,7 @@ int AnimatorController::parameterIndex(std::string_view name) const {
 }
 
 void AnimatorController::readParameter(const Json& json, AssetReader& r) {
+  r.checkKeys(json, {"name", "type", "default"});
   AnimatorParameter p;
   p.name = r.text(json, "name");
   if (p.name.empty()) {
@@ -43,6 +52,7 @@ void AnimatorController::readParameter(const Json& json, AssetReader& r) {
 }
 
 void AnimatorController::readState(const Json& json, AssetReader& r) {
+  r.checkKeys(json, {"name", "clip", "speed"});
   AnimatorState s;
   s.name = r.text(json, "name");
   if (s.name.empty()) {
@@ -78,6 +88,7 @@ int AnimatorController::stateByMember(const Json& json, std::string_view key, bo
 
 std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& json,
                                                                    AssetReader& r) const {
+  r.checkKeys(json, {"parameter", "mode", "threshold"});
   AnimatorCondition c;
   const std::string name = r.text(json, "parameter");
   c.parameter = parameterIndex(name);
@@ -88,8 +99,10 @@ std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& j
   c.mode = r.enumeration(json, "mode", AnimatorConditionMode::If);
   c.threshold = r.number(json, "threshold", 0);
   const auto type = parameters_[static_cast<size_t>(c.parameter)].type;
-  const bool flagMode = c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
-  const bool flagType = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
+  const bool flagMode =
+      c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
+  const bool flagType =
+      type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
   if (type == AnimatorParameterType::Trigger && c.mode != AnimatorConditionMode::If) {
     r.fail("a trigger condition can only be \"If\"");
     return std::nullopt;
@@ -102,6 +115,7 @@ std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& j
 }
 
 void AnimatorController::readTransition(const Json& json, AssetReader& r) {
+  r.checkKeys(json, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
   AnimatorTransition t;
   t.from = stateByMember(json, "from", true, r);
   t.to = stateByMember(json, "to", false, r);
@@ -137,6 +151,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& jso
     r.fail("expected a controller object");
     return c;
   }
+  r.checkKeys(json, {"parameters", "defaultState", "states", "transitions"});
   r.each(json, "parameters", [&](const Json& p) { c->readParameter(p, r); });
   r.each(json, "states", [&](const Json& s) { c->readState(s, r); });
   r.each(json, "transitions", [&](const Json& t) { c->readTransition(t, r); });

@@ -24,15 +24,29 @@ class AssetFieldReader {
     r_.at(key, [&] { read(*it, field); });
   }
 
+  // Members that the record does not declare are reported, except `alsoKnown` ones.
   template <class T>
-  static void readRecord(const Json& json, T& record, AssetReader& reader) {
+  static void readRecord(const Json& json, T& record, AssetReader& reader,
+                         std::vector<std::string_view> alsoKnown = {}) {
     if (!json.is_object()) {
       reader.fail("expected an object");
       return;
     }
+    KeyList keys{alsoKnown};
+    record.fields(keys);
+    reader.checkKeys(json, keys.names);
     AssetFieldReader visitor(json, reader);
     record.fields(visitor);
   }
+
+  // The keys a record declares.
+  struct KeyList {
+    std::vector<std::string_view> names;
+    template <class X>
+    void operator()(std::string_view key, X&) {
+      names.push_back(key);
+    }
+  };
 
  private:
   template <class T>

@@ -1,30 +1,34 @@
 #pragma once
 
 #include <filesystem>
-#include <initializer_list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/content/ResourceStore.h"
 #include "engine/json/Json.h"
 
 namespace engine {
 
-// Finds and reads the files behind resource paths ("Showcase/Animations/Popup") for the
-// presentation assets (clips, controllers, effects, sounds). The root is $PONDARO_ASSETS, else
-// "assets" in the working folder, unless set explicitly.
+class AssetReader;
+
+// Finds and reads the files behind the resource paths of presentation assets (clips,
+// controllers, effects, sounds, mixer groups) in the default resource store.
 class AssetFiles {
  public:
-  static std::filesystem::path root();
-  static void setRoot(std::filesystem::path root);
-
-  // The first existing file of the path with one of the extensions (".json", ".wav", ...).
-  // Paths that climb out of the root are refused.
-  static std::optional<std::filesystem::path> find(std::string_view path,
-                                                   std::initializer_list<std::string_view> extensions);
-  static std::optional<std::string> readText(const std::filesystem::path& file);
-  // "<path>.json" parsed; a missing or malformed file logs one error naming the file.
+  static std::optional<std::filesystem::path> find(std::string_view path, ResourceKind kind);
+  // The file as error messages name it ("Showcase/Animations/Popup.json").
+  static std::string displayName(const std::filesystem::path& file);
+  // "<path>.json" parsed; a missing or malformed file logs one error naming it.
   static std::optional<Json> loadJson(std::string_view path, std::string_view kind);
+  // The text of a JSON file; a malformed one logs one error naming it.
+  static std::optional<Json> parseFile(const std::filesystem::path& file);
+
+  // Lets the asset check read files whose "kind" is `kind` with `read`, counting the faults it
+  // reports. Returns true, for use in a static initialiser.
+  using Reader = std::function<void(const Json& document, const std::string& path, AssetReader&)>;
+  static bool addCheck(std::string kind, Reader read);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/AssetReader.h"
 
+#include <algorithm>
+
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -129,6 +131,18 @@ Vec3 AssetReader::vector(const Json& object, std::string_view key, Vec3 fallback
     out = Vec3(c[0], c[1], c[2]);
   });
   return out.value_or(fallback);
+}
+
+void AssetReader::checkKeys(const Json& object, std::initializer_list<std::string_view> known) {
+  checkKeys(object, std::vector<std::string_view>(known));
+}
+
+void AssetReader::checkKeys(const Json& object, const std::vector<std::string_view>& known) {
+  if (!object.is_object()) return;
+  for (const auto& [key, value] : object.items()) {
+    if (key == "kind" || std::find(known.begin(), known.end(), key) != known.end()) continue;
+    at(key, [&] { fail("unknown key"); });
+  }
 }
 
 bool AssetReader::finish() {

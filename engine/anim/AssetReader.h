@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/EnumNames.h"
 #include "engine/json/Json.h"
@@ -49,6 +51,11 @@ class AssetReader {
   void at(std::string_view key, F&& f) {
     context_.atKey(key, std::forward<F>(f));
   }
+
+  // Reports every member of the object that is not one of the known keys (nor "kind", which
+  // names the content kind for the asset check).
+  void checkKeys(const Json& object, std::initializer_list<std::string_view> known);
+  void checkKeys(const Json& object, const std::vector<std::string_view>& known);
 
   // Logs the collected faults as one error line; returns whether there were none.
   bool finish();

@@ -10,7 +10,17 @@ namespace engine {
 
 // One raw input event as the platform layer or a scripted session delivers it.
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FingerDown, FingerMove, FingerUp };
+  enum class Type {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Text,
+    FingerDown,
+    FingerMove,
+    FingerUp
+  };
   Type type = Type::PointerMove;
   Vec2 position;  // screen pixels, origin bottom-left
   int finger = 0;

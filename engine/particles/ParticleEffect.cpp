@@ -8,6 +8,15 @@
 #include "engine/util/Log.h"
 
 namespace engine {
+namespace {
+
+[[maybe_unused]] const bool kChecked =
+    AssetFiles::addCheck("ParticleEffect", [](const Json& doc, const std::string&, AssetReader& r) {
+      ParticleSettings settings;
+      AssetFieldReader::readRecord(doc, settings, r);
+    });
+
+}  // namespace
 
 std::shared_ptr<ParticleEffect> ParticleEffect::fromJson(const Json& json, std::string name,
                                                          std::string* error) {

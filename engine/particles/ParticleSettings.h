@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetRef.h"
 #include "engine/content/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -64,7 +66,7 @@ struct ParticleSettings {
   float radius = 0;
   float angle = 25;  // half the cone's opening, degrees about its up direction
   SimulationSpace simulationSpace = SimulationSpace::Local;
-  std::string sprite;  // resource path; none draws a plain square
+  AssetRef<Sprite> sprite;  // none draws a plain square
   std::string sortingLayer = "Default";
   int order = 0;
   int randomSeed = 0;  // 0: drawn from the process's random source

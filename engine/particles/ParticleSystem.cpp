@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
@@ -36,10 +37,14 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::onEnable() {
+  registerDrawable(world());
   if (settings.playOnAwake) play();
 }
 
-void ParticleSystem::onDisable() { stop(true); }
+void ParticleSystem::onDisable() {
+  unregisterDrawable(world());
+  stop(true);
+}
 
 void ParticleSystem::update() { simulate(Time::deltaTime()); }
 
@@ -59,7 +64,8 @@ void ParticleSystem::stop(bool clearParticles) {
 void ParticleSystem::clear() { particles_.clear(); }
 
 void ParticleSystem::setParticles(std::span<const Particle> particles) {
-  const size_t keep = std::min(particles.size(), static_cast<size_t>(std::max(0, settings.maxParticles)));
+  const size_t keep =
+      std::min(particles.size(), static_cast<size_t>(std::max(0, settings.maxParticles)));
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(keep));
 }
 
@@ -166,8 +172,31 @@ Color ParticleSystem::currentColor(const Particle& p) const {
 }
 
 Vec3 ParticleSystem::worldPosition(const Particle& p) const {
-  return settings.simulationSpace == SimulationSpace::World ? p.position
-                                                             : transform().transformPoint(p.position);
+  return settings.simulationSpace == SimulationSpace::World
+             ? p.position
+             : transform().transformPoint(p.position);
+}
+
+void ParticleSystem::collect(RenderQueue& queue) {
+  if (particles_.empty()) return;
+  const std::shared_ptr<const Sprite> sprite = settings.sprite.shared();
+  const float spriteSpan = sprite ? std::max(sprite->size().x, sprite->size().y) : 1.0f;
+  const bool local = settings.simulationSpace == SimulationSpace::Local;
+  const float baseAngle = local ? transform().angle() : 0.0f;
+  SpriteDrawRequest r;
+  r.sprite = sprite;
+  r.sortingLayer = sortingLayerId(settings.sortingLayer);
+  r.order = settings.order;
+  for (const Particle& p : particles_) {
+    const Vec3 at = worldPosition(p);
+    const float size = currentSize(p) / (spriteSpan > 0 ? spriteSpan : 1.0f);
+    r.position = at.xy();
+    r.depth = at.z;
+    r.angle = baseAngle + p.rotation;
+    r.scale = {size, size};
+    r.color = currentColor(p);
+    queue.submitSprite(r);
+  }
 }
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem, "ParticleSystem") {

@@ -7,6 +7,7 @@
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticleSettings.h"
+#include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
 #include "engine/util/Random.h"
 
@@ -16,7 +17,7 @@ namespace engine {
 // or `emit(n)` at once. With local simulation the particles move with the object (a copy placed
 // under a parent follows it); with world simulation they stay where they were born. An authored
 // `effect` asset, when set, provides the settings.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Drawable {
  public:
   AssetRef<ParticleEffect> effect;
   ParticleSettings settings;
@@ -64,6 +65,9 @@ class ParticleSystem : public Component {
 
   // Advances the system by dt seconds (update() steps by the frame time).
   void simulate(float dt);
+
+  // One sprite per particle, fitted to its size.
+  void collect(RenderQueue& queue) override;
 
  protected:
   void awake() override;

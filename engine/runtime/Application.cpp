@@ -12,6 +12,7 @@ namespace {
 std::string g_version = "1.0.0";
 bool g_quit = false;
 bool g_runInBackground = false;
+bool g_developerRun = false;
 }  // namespace
 
 const std::string& Application::version() { return g_version; }
@@ -21,6 +22,8 @@ bool Application::quitRequested() { return g_quit; }
 void Application::clearQuitRequest() { g_quit = false; }
 bool Application::runInBackground() { return g_runInBackground; }
 void Application::setRunInBackground(bool value) { g_runInBackground = value; }
+bool Application::developerRun() { return g_developerRun; }
+void Application::setDeveloperRun(bool value) { g_developerRun = value; }
 
 bool Application::openUrl(const std::string& url) {
   // The address goes to the opener as one argument, never through a shell.

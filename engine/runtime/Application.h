@@ -20,6 +20,10 @@ class Application {
 
   static bool runInBackground();
   static void setRunInBackground(bool value);
+
+  // A developer run (--dev): developer tools such as the cheat console are present.
+  static bool developerRun();
+  static void setDeveloperRun(bool value);
 };
 
 }  // namespace engine

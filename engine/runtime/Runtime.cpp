@@ -31,6 +31,7 @@ bool Runtime::setUp() {
   const uint64_t seed = options_.seed.value_or(
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   seedRandom(seed);
+  Application::setDeveloperRun(options_.dev);
   if (!platform_) platform_ = std::make_unique<HeadlessPlatform>();
   if (options_.headless && options_.frames < 0 && !options_.script) {
     options_.frames = kDefaultHeadlessFrames;

@@ -7,6 +7,7 @@ namespace {
 struct State {
   float delta = 0;
   float unscaledDelta = 0;
+  float realDelta = 0;
   double time = 0;
   double unscaledTime = 0;
   double fixedTime = 0;
@@ -20,6 +21,7 @@ State g;
 
 float Time::deltaTime() { return g.inFixed ? kFixedDeltaTime : g.delta; }
 float Time::unscaledDeltaTime() { return g.inFixed ? kFixedDeltaTime : g.unscaledDelta; }
+float Time::realDeltaTime() { return g.realDelta; }
 float Time::time() { return static_cast<float>(g.inFixed ? g.fixedTime : g.time); }
 double Time::timeAsDouble() { return g.inFixed ? g.fixedTime : g.time; }
 float Time::unscaledTime() { return static_cast<float>(g.unscaledTime); }
@@ -33,6 +35,7 @@ bool Time::inFixedTimeStep() { return g.inFixed; }
 void Time::reset() { g = State{}; }
 
 void Time::beginFrame(float unscaledDelta) {
+  g.realDelta = std::max(0.0f, unscaledDelta);
   unscaledDelta = std::clamp(unscaledDelta, 0.0f, kMaximumDeltaTime);
   g.unscaledDelta = unscaledDelta;
   g.delta = unscaledDelta * g.scale;

@@ -13,6 +13,8 @@ class Time {
   // Inside a physics step these report the fixed step.
   static float deltaTime();
   static float unscaledDeltaTime();
+  // The frame's real duration as given to the world, not limited to kMaximumDeltaTime.
+  static float realDeltaTime();
   static float time();
   static double timeAsDouble();
   static float unscaledTime();

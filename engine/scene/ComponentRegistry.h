@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@ void remapRefs(Ref<T>& ref, const ObjectRemap& remap) {
 }
 template <class T>
 void remapRefs(std::vector<T>& list, const ObjectRemap& remap);
+template <class T, size_t N>
+void remapRefs(std::array<T, N>& list, const ObjectRemap& remap);
 
 namespace detail {
 template <class T, class = void>
@@ -60,16 +63,27 @@ struct RemapVisitor {
 };
 }  // namespace detail
 
+namespace detail {
+template <class List>
+void remapEach(List& list, const ObjectRemap& remap) {
+  using T = typename List::value_type;
+  // Lists of plain values (std::vector<bool> among them) hold nothing to re-target.
+  if constexpr (HasRemap<T>::value) {
+    for (T& item : list) remapRefs(item, remap);
+  } else if constexpr (HasFields<T>::value) {
+    RemapVisitor v{remap};
+    for (T& item : list) item.fields(v);
+  }
+}
+}  // namespace detail
+
 template <class T>
 void remapRefs(std::vector<T>& list, const ObjectRemap& remap) {
-  for (T& item : list) {
-    if constexpr (detail::HasRemap<T>::value) {
-      remapRefs(item, remap);
-    } else if constexpr (detail::HasFields<T>::value) {
-      detail::RemapVisitor v{remap};
-      item.fields(v);
-    }
-  }
+  detail::remapEach(list, remap);
+}
+template <class T, size_t N>
+void remapRefs(std::array<T, N>& list, const ObjectRemap& remap) {
+  detail::remapEach(list, remap);
 }
 
 using Operation = std::function<void(Component&, const CallArg&)>;
@@ -91,6 +105,11 @@ struct ComponentType {
 
 template <class T>
 class ComponentTypeBuilder;
+
+// Field loading and dumping for types that declare fields(), defined by the content layer
+// (engine/content/FieldCodec.h, included at the end of this header).
+template <class T>
+void attachFieldCodec(ComponentType& type);
 
 class ComponentRegistry {
  public:
@@ -183,6 +202,7 @@ ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
       detail::RemapVisitor v{remap};
       static_cast<T&>(c).fields(v);
     };
+    attachFieldCodec<T>(t);
   }
   return ComponentTypeBuilder<T>(t);
 }
@@ -200,3 +220,5 @@ ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
     return true;                                                               \
   }();                                                                         \
   static void ENGINE_CONCAT(registerOps_, __LINE__)([[maybe_unused]] ::engine::ComponentTypeBuilder<T> & b)
+
+#include "engine/content/FieldCodec.h"

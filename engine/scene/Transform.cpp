@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -127,8 +128,11 @@ Vec3 Transform::right() const { return transformDirection({1, 0, 0}); }
 
 void Transform::detachFromParent() {
   if (parent_ == nullptr) return;
+  // A child is listed once; searching from the end makes removing the last child cheap.
   auto& sib = parent_->children_;
-  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  if (auto it = std::find(sib.rbegin(), sib.rend(), this); it != sib.rend()) {
+    sib.erase(std::next(it).base());
+  }
   parent_ = nullptr;
 }
 

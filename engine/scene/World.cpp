@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/runtime/Time.h"
 #include "engine/util/Log.h"
@@ -14,6 +15,8 @@ World::World() : previous_(g_current) {
   g_current = this;
   Time::reset();
 }
+
+World::World(Storage) {}
 
 World::~World() {
   // Everything goes, persistent or not; no hooks run for a world that is shutting down.
@@ -43,9 +46,16 @@ GameObject* World::createObject(std::string name, Transform* parent, bool active
   return raw;
 }
 
+void World::eraseRoot(Transform& t) {
+  // A root is listed once; new roots are at the end, where the search starts.
+  if (auto it = std::find(roots_.rbegin(), roots_.rend(), &t); it != roots_.rend()) {
+    roots_.erase(std::next(it).base());
+  }
+}
+
 void World::rootsChanged(GameObject& go, bool wasRoot, bool isRoot) {
   Transform* t = &go.transform_;
-  if (wasRoot && !isRoot) roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+  if (wasRoot && !isRoot) eraseRoot(*t);
   if (!wasRoot && isRoot) roots_.push_back(t);
 }
 
@@ -78,8 +88,7 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent, Obje
   return copy;
 }
 
-GameObject* World::instantiate(const GameObject& original, Transform* parent,
-                               bool worldPositionStays) {
+GameObject* World::copyTree(const GameObject& original) {
   ObjectRemap remap;
   std::vector<Component*> copies;
   // The copy is built inactive so that no hook runs before every component of the tree exists.
@@ -89,6 +98,12 @@ GameObject* World::instantiate(const GameObject& original, Transform* parent,
     if (type != nullptr && type->remap) type->remap(*c, remap);
   }
   copy->name_ = original.name_ + "(Clone)";
+  return copy;
+}
+
+GameObject* World::instantiate(const GameObject& original, Transform* parent,
+                               bool worldPositionStays) {
+  GameObject* copy = copyTree(original);
   if (parent != nullptr) {
     if (worldPositionStays) {
       copy->transform_.setParent(parent, true);
@@ -109,14 +124,7 @@ GameObject* World::instantiate(const GameObject& original, Transform* parent,
 
 GameObject* World::instantiate(const GameObject& original, const Vec3& position, float angle,
                                Transform* parent) {
-  ObjectRemap remap;
-  std::vector<Component*> copies;
-  GameObject* copy = cloneTree(original, nullptr, remap, copies);
-  for (Component* c : copies) {
-    ComponentType* type = ComponentRegistry::instance().typeOf(*c);
-    if (type != nullptr && type->remap) type->remap(*c, remap);
-  }
-  copy->name_ = original.name_ + "(Clone)";
+  GameObject* copy = copyTree(original);
   if (parent != nullptr) copy->transform_.setParent(parent, false);
   copy->transform_.setPosition(position);
   copy->transform_.setAngle(angle);
@@ -305,7 +313,7 @@ void World::tearDown(GameObject& go) {
   }
   const bool wasRoot = go.transform_.parent_ == nullptr;
   go.transform_.detachFromParent();
-  if (wasRoot) roots_.erase(std::remove(roots_.begin(), roots_.end(), &go.transform_), roots_.end());
+  if (wasRoot) eraseRoot(go.transform_);
   for (GameObject* o : tree) releaseObject(*o);
 }
 
@@ -378,7 +386,7 @@ void World::clearScene() {
                                  [](const PendingDestroy& d) { return !d.target; }),
                   destroys_.end());
   compactObjects();
-  for (const auto& s : systems_) s->sceneCleared();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneCleared();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -424,7 +432,8 @@ void World::frame(float unscaledDelta) {
   g_current = this;
   inFrame_ = true;
   Time::beginFrame(unscaledDelta);
-  for (const auto& s : systems_) s->beginFrame();
+  // By index: a system may be added while the systems run (one created on first use).
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
   runPendingStarts();
   if (!pendingFocus_.empty()) {
     std::vector<bool> focus;
@@ -434,20 +443,20 @@ void World::frame(float unscaledDelta) {
   while (Time::fixedStepDue()) {
     Time::beginFixedStep();
     forActive(Component::kNoFixedUpdate, [](Component& c) { c.fixedUpdate(); });
-    for (const auto& s : systems_) s->physicsStep(Time::kFixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDeltaTime);
     Time::endFixedStep();
     runRoutines(RoutineWait::FixedStep);
   }
   forActive(Component::kNoUpdate, [](Component& c) { c.update(); });
-  for (const auto& s : systems_) s->afterUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate();
   runInvokes();
   runRoutines(RoutineWait::Frames);
   forActive(Component::kNoLateUpdate, [](Component& c) { c.lateUpdate(); });
-  for (const auto& s : systems_) s->draw();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw();
   runRoutines(RoutineWait::EndOfFrame);
   runDestructions(false);
   finishScene();
-  for (const auto& s : systems_) s->endFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   inFrame_ = false;
   g_current = outer;
 }

@@ -21,6 +21,10 @@ namespace engine {
 class World {
  public:
   World();
+  // A world that only holds objects (loaded templates): it does not become the current world,
+  // leaves the clock alone and is never run.
+  struct Storage {};
+  explicit World(Storage);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -113,6 +117,7 @@ class World {
   void hookSkipped(Component& c);
   void runPendingStarts();
   void rootsChanged(GameObject& go, bool wasRoot, bool isRoot);
+  void eraseRoot(Transform& t);
 
   // destruction
   void tearDown(GameObject& go);
@@ -141,6 +146,7 @@ class World {
   void stopRoutinesOf(const Component& c);
   void stopRoutinesOf(const GameObject& go);
 
+  GameObject* copyTree(const GameObject& original);
   GameObject* cloneTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
                         std::vector<Component*>& copies);
 

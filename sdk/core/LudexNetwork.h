@@ -81,6 +81,9 @@ class LudexNetwork {
   static engine::Routine RequestPost(std::string url, std::string json, RequestCallback callback,
                                      bool isRetry = false);
 
+  // The outcome of a finished exchange: HTTP failures, the answer object, a state correction.
+  static RequestEvent GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
+                                           const SignedJson& signedJson);
   // Nullopt when the body is not a JSON object. Consumes one counter value.
   static std::optional<SignedJson> SignJson(const std::string& json);
   // Lower-case hexadecimal HMAC-SHA256 of message under secret.
@@ -107,8 +110,6 @@ class LudexNetwork {
   static engine::Routine QueueRequestPost(std::shared_ptr<LudexNetworkObject> record);
   static engine::Routine Exchange(std::string url, std::string json,
                                   std::shared_ptr<RequestEvent> out);
-  static RequestEvent GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
-                                           const SignedJson& signedJson);
   static void RequestListener(const RequestEvent& requestEvent,
                               const std::shared_ptr<LudexNetworkObject>& queueObject);
   static void ProcessQueue(ID_STATUS status, const std::optional<std::string>& specificTag = {},

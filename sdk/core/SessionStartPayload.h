@@ -12,7 +12,7 @@ struct SessionStartPayload {
   std::string type = "start";
   std::optional<std::string> name;  // null for the automatic session
   std::optional<float> duration;    // expected seconds of a named session
-  std::string timestamp;
+  std::optional<std::string> timestamp;
 
   template <class V>
   void fields(V& v) {

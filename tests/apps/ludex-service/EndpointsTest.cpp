@@ -260,5 +260,23 @@ TEST_F(Endpoints, RecordsSurviveARestart) {
   EXPECT_DOUBLE_EQ(sync.body.value("coins", -1.0), 50);
 }
 
+TEST_F(Endpoints, StartFailsCleanlyOnAnUnusableDatabaseOrPort) {
+  ServiceOptions badDb;
+  badDb.port = 0;
+  badDb.adminPort = 0;
+  badDb.db = (dir_ / "missing-folder" / "x.db").string();
+  std::string error;
+  EXPECT_FALSE(ServiceServer(badDb, systemSeconds, [](const std::string&) {}).start(error));
+  EXPECT_NE(error.find("missing-folder"), std::string::npos) << error;
+
+  ServiceOptions takenPort;
+  takenPort.port = server_->port();
+  takenPort.adminPort = 0;
+  takenPort.db = (dir_ / "other.db").string();
+  error.clear();
+  EXPECT_FALSE(ServiceServer(takenPort, systemSeconds, [](const std::string&) {}).start(error));
+  EXPECT_NE(error.find(std::to_string(server_->port())), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace ludex_service::testing

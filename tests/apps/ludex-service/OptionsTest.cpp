@@ -65,6 +65,11 @@ TEST(ServiceOptionsTest, BadCommandLinesAreRefused) {
       {"--db", ""},     {"--colour", "red"}, {"stray"},
   };
   for (const auto& args : bad) EXPECT_FALSE(parse(args)) << args[0];
+  std::string error;
+  EXPECT_FALSE(ServiceOptions::parse({"--colour"}, {}, error));
+  EXPECT_EQ(error, "unknown option: --colour");
+  EXPECT_FALSE(ServiceOptions::parse({"--db"}, {}, error));
+  EXPECT_EQ(error, "missing value for --db");
 }
 
 TEST(ServiceOptionsTest, DevelopmentCredentialsMatchTheSdkSettings) {

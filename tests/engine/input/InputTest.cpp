@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptInput.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -34,14 +35,24 @@ TEST_F(InputTest, PrimaryButtonAcrossFrames) {
   const Vec2 p{10, 20};
   const std::vector<PointerCase> cases = {
       {"press and release in one frame",
-       {[&] { InputEvents::pointerDown(p); InputEvents::pointerUp(p); }, [] {}, [] {}},
+       {[&] {
+          InputEvents::pointerDown(p);
+          InputEvents::pointerUp(p);
+        },
+        [] {}, [] {}},
        {{true, false, true, 1}, {false, false, false, 1}, {false, false, false, 0}}},
       {"hold over frames",
        {[&] { InputEvents::pointerDown(p); }, [] {}, [&] { InputEvents::pointerUp(p); }, [] {}},
-       {{true, true, false, 1}, {false, true, false, 1}, {false, false, true, 1},
+       {{true, true, false, 1},
+        {false, true, false, 1},
+        {false, false, true, 1},
         {false, false, false, 0}}},
       {"release then press again in one frame",
-       {[&] { InputEvents::pointerDown(p); }, [&] { InputEvents::pointerUp(p); InputEvents::pointerDown(p); }},
+       {[&] { InputEvents::pointerDown(p); },
+        [&] {
+          InputEvents::pointerUp(p);
+          InputEvents::pointerDown(p);
+        }},
        {{true, true, false, 1}, {true, true, true, 2}}},
       {"right button is not a touch",
        {[&] { InputEvents::pointerDown(p, 1); }},
@@ -209,6 +220,42 @@ TEST_F(InputTest, WorldSamplesAtTheStartOfEachFrame) {
   world.frame(0.02f);
   EXPECT_EQ(probe->downs, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(Input::getMouseButton(0));
+}
+
+TEST_F(InputTest, ScriptLinesBecomeInput) {
+  using K = ScriptCommand::Kind;
+  auto line = [](K kind, float x = 0, float y = 0, std::string text = {}) {
+    ScriptCommand c;
+    c.kind = kind;
+    c.x = x;
+    c.y = y;
+    c.text = std::move(text);
+    return c;
+  };
+  EXPECT_TRUE(ScriptInput::deliver(line(K::Tap, 40, 50)));
+  Input::sample();
+  EXPECT_TRUE(Input::getMouseButtonDown(0));
+  EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(40, 50, 0));
+
+  ScriptInput::deliver(line(K::Press, 10, 10));
+  ScriptInput::deliver(line(K::KeyDown, 0, 0, "Left"));
+  ScriptInput::deliver(line(K::Text, 0, 0, "hi"));
+  Input::sample();
+  EXPECT_TRUE(Input::getMouseButton(0));
+  EXPECT_EQ(Input::getAxis("Horizontal"), -1);
+  EXPECT_EQ(Input::inputString(), "hi");
+  ScriptInput::deliver(line(K::Move, 90, 10));
+  Input::sample();
+  EXPECT_EQ(Input::mousePosition(), Vec3(90, 10, 0));
+  ScriptInput::deliver(line(K::Release, 95, 12));
+  ScriptInput::deliver(line(K::KeyUp, 0, 0, "Left"));
+  Input::sample();
+  EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(95, 12, 0));
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0);
+  EXPECT_FALSE(ScriptInput::deliver(line(K::Screenshot)));
+  EXPECT_TRUE(InputEvents::empty());
 }
 
 }  // namespace

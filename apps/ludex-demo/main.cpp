@@ -1,0 +1,132 @@
+// The Ludex SDK's example integration: a minimal host loop that uses the SDK the way a game does.
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "apps/ludex-demo/DemoOptions.h"
+#include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStore.h"
+#include "ludex/Event.h"
+#include "ludex/Gift.h"
+#include "ludex/Ludex.h"
+#include "ludex/LudexDevice.h"
+#include "ludex/LudexSettings.h"
+#include "ludex/Session.h"
+#include "sdk/core/LudexNetwork.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::milliseconds(16);
+
+// Runs frames in real time until the condition holds or the time is up; true when it held.
+bool runFrames(engine::World& world, double seconds, const std::function<bool()>& done = {}) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  auto last = Clock::now();
+  while (Clock::now() < end) {
+    if (done && done()) return true;
+    std::this_thread::sleep_for(kFrame);
+    const auto now = Clock::now();
+    world.frame(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  return done ? done() : true;
+}
+
+// Nothing left to send: every record done and none in flight.
+bool queueDrained() {
+  if (ludex::LudexNetwork::isWorking() > 0) return false;
+  for (const auto& record : ludex::LudexNetwork::queue()) {
+    if (record->status != ludex::ID_STATUS::DELETE) return false;
+  }
+  return true;
+}
+
+void useDataFolder(const std::optional<std::string>& dir) {
+  engine::setDataFolder(engine::resolveDataFolder(dir ? std::optional<std::filesystem::path>(*dir)
+                                                      : std::nullopt));
+  engine::setFiles(std::make_unique<engine::FileStore>(engine::dataFolder()));
+}
+
+void configureSdk(const ludex_demo::DemoOptions& options) {
+  auto overrides = ludex::LudexOverrides::fromCommandLine(options.sdkArgs);
+  if (options.host) overrides.host = *options.host;
+  ludex::LudexSettings::setOverrides(overrides);
+  ludex::LudexDevice::current().appName = "Ludex Demo";
+  ludex::Ludex::logger();  // loads the settings and their log level first
+  if (options.verbose) ludex::LudexLog::SetLogLevel(ludex::LudexLogLevel::All);
+}
+
+void redeem(engine::World& world, const std::string& token) {
+  // The marketplace page hands tokens over this way; the game then asks for the next gift.
+  ludex::Ludex::GiftEventListener(token);
+  bool heard = false;
+  const bool started = ludex::Gift::Next([&](const ludex::GiftListenerEvent& e) {
+    heard = true;
+    std::cout << "gift redeemed: " << e.giftName << " (index " << e.redeemIndex << ")\n";
+  });
+  if (!started) {
+    std::cout << "no gift to redeem\n";
+    return;
+  }
+  runFrames(world, 10, [] { return !ludex::Ludex::instance->giftHandle.running(); });
+  if (!heard) std::cout << "gift not redeemed\n";
+}
+
+int play(const ludex_demo::DemoOptions& options) {
+  engine::World world;
+  ludex::Ludex* sdk = ludex::Ludex::bootstrap(world);
+  world.queueFocus(true);
+  std::cout << "service " << ludex::Ludex::HOST << "\n";
+  if (!runFrames(world, 10, [&] { return sdk->initialized; })) {
+    std::cerr << "ludex-demo: could not initialise against " << ludex::Ludex::HOST << "\n";
+    return 1;
+  }
+  std::cout << "initialised, wallet " << sdk->coins << "\n";
+
+  ludex::Session::Start();
+  std::cout << "playing " << options.seconds << " s\n";
+  runFrames(world, options.seconds);
+  ludex::Session::Checkpoint();
+  ludex::EventData data;
+  data.set("seconds", static_cast<int64_t>(options.seconds));
+  data.set("name", "ludex-demo");
+  ludex::Event::Log("demo_played", data);
+  if (options.gift) redeem(world, *options.gift);
+  ludex::Session::Stop();
+  std::cout << "session stopped, earned about " << sdk->pendingCoins << " coins\n";
+
+  const bool drained = runFrames(world, 30, queueDrained);
+  world.sendQuit();
+  engine::files().flush();
+  std::cout << "Wallet has " << sdk->coins << " Ludex Coins\n";
+  if (!drained) {
+    std::cerr << "ludex-demo: requests still queued at quit (kept in the queue file)\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options =
+      ludex_demo::DemoOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "ludex-demo: " << error << "\n" << ludex_demo::DemoOptions::usage();
+    return 64;
+  }
+  if (options->help) {
+    std::cout << ludex_demo::DemoOptions::usage();
+    return 0;
+  }
+  useDataFolder(options->dataDir);
+  configureSdk(*options);
+  return play(*options);
+}

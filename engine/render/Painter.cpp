@@ -1,0 +1,122 @@
+#include "engine/render/Painter.h"
+
+#include <cmath>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteImage.h"
+
+namespace engine {
+namespace {
+
+Color clampColor(const Color& c) {
+  auto f = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
+  return {f(c.r), f(c.g), f(c.b), f(c.a)};
+}
+
+}  // namespace
+
+const Bitmap* Painter::textBitmap(const std::string& text, int size, bool bold) {
+  TextKey key{text, size, bold};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    it = texts_.emplace(std::move(key), CachedText{Font::instance().rasterise(text, size, bold), 0}).first;
+  }
+  it->second.lastFrame = frame_;
+  return it->second.bitmap.get();
+}
+
+void Painter::dropOldTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastFrame > kTextKeepFrames) {
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Painter::flush(RenderBackend& backend) {
+  if (!indices_.empty()) {
+    backend.drawTriangles(batchTexture_, vertices_, indices_, batchClipped_ ? &batchClip_ : nullptr);
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const ViewTransform& view,
+                    const Color& clear) {
+  ++frame_;
+  frameBitmaps_.clear();
+  vertices_.clear();
+  indices_.clear();
+  const float w = static_cast<float>(backend.width()), h = static_cast<float>(backend.height());
+  const float ppu = view.pixelsPerUnit;
+  auto worldToTarget = [&](Vec2 p) {
+    return Vec2{(p.x - view.eye.x) * ppu + w / 2, h / 2 - (p.y - view.eye.y) * ppu};
+  };
+  auto screenToTarget = [&](Vec2 p) { return Vec2{p.x, h - p.y}; };
+
+  backend.beginFrame(clear);
+  batchTexture_ = nullptr;
+  batchClipped_ = false;
+  for (const RenderQueue::Item& item : queue.items()) {
+    const bool world = item.space == RenderQueue::Space::World;
+    // Which texture this item needs.
+    const Bitmap* texture = nullptr;
+    Vec2 target[4];
+    if (item.kind != RenderQueue::Kind::Mesh) {
+      for (int i = 0; i < 4; ++i) target[i] = world ? worldToTarget(item.corners[i]) : screenToTarget(item.corners[i]);
+    }
+    if (item.kind == RenderQueue::Kind::Text) {
+      texture = textBitmap(queue.text(item), item.pixelSize, item.bold);
+      if (texture == nullptr) continue;
+    } else if (item.image) {
+      float scale = item.rasterScale;
+      if (item.kind == RenderQueue::Kind::Quad) {
+        const float edge = std::hypot(target[1].x - target[0].x, target[1].y - target[0].y);
+        const float edgeV = std::hypot(target[3].x - target[0].x, target[3].y - target[0].y);
+        const float natW = item.uv.width * item.image->width();
+        const float natH = item.uv.height * item.image->height();
+        scale = std::max(natW > 0 ? edge / natW : 1.0f, natH > 0 ? edgeV / natH : 1.0f);
+      }
+      auto raster = item.image->rasterFor(scale);
+      texture = raster.get();
+      frameBitmaps_.push_back(std::move(raster));
+    }
+    Rect clip;
+    if (item.clipped) clip = Rect(item.clip.x, h - item.clip.yMax(), item.clip.width, item.clip.height);
+    if (texture != batchTexture_ || item.clipped != batchClipped_ ||
+        (item.clipped && !(clip == batchClip_))) {
+      flush(backend);
+      batchTexture_ = texture;
+      batchClipped_ = item.clipped;
+      batchClip_ = clip;
+    }
+    const uint32_t base = static_cast<uint32_t>(vertices_.size());
+    const Color tint = clampColor(item.color);
+    if (item.kind == RenderQueue::Kind::Mesh) {
+      for (uint32_t i = 0; i < item.vertexCount; ++i) {
+        const DrawVertex& v = queue.vertices()[item.firstVertex + i];
+        vertices_.push_back({world ? worldToTarget(v.position) : screenToTarget(v.position), v.uv,
+                             clampColor(v.color * item.color)});
+      }
+      for (uint32_t i = 0; i < item.indexCount; ++i) {
+        indices_.push_back(base + queue.indices()[item.firstIndex + i]);
+      }
+      continue;
+    }
+    const Rect uv = item.kind == RenderQueue::Kind::Text ? Rect(0, 0, 1, 1) : item.uv;
+    // uv: corner 0 is bottom-left, which is the picture's lower edge (uv y grows downwards).
+    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()},
+                         {uv.xMin(), uv.yMin()}};
+    for (int i = 0; i < 4; ++i) vertices_.push_back({target[i], uvs[i], tint});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  flush(backend);
+  backend.endFrame();
+  dropOldTexts();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Painter.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class RenderBackend;
+class Camera;
+
+// Collects the frame's draw requests in draw() (world drawables, particles, canvases), then at the
+// end of the frame sorts and paints them through the backend: the world seen by the main camera,
+// then the interface. Requests submitted earlier in the frame are kept too.
+class RenderSystem : public WorldSystem {
+ public:
+  // Content file naming the sorting layers, read when the system starts.
+  static constexpr const char* kSortingLayersPath = "SortingLayers";
+
+  explicit RenderSystem(std::shared_ptr<RenderBackend> backend);
+  ~RenderSystem() override;
+
+  void beginFrame() override;
+  void draw() override;
+  void endFrame() override;
+
+  RenderBackend& backend() const { return *backend_; }
+  RenderQueue& queue() { return queue_; }
+  bool saveScreenshot(const std::filesystem::path& file);
+
+  // The system of the world that runs now, or null.
+  static RenderSystem* current();
+  // Whether the last painted frame drew anything.
+  size_t lastItemCount() const { return lastItems_; }
+
+  // Sorting and painting of a queue that was filled already (benchmarks, tests).
+  void paint();
+
+ private:
+  std::shared_ptr<RenderBackend> backend_;
+  std::unique_ptr<Painter> painter_;
+  RenderQueue queue_;
+  size_t lastItems_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/SpriteImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/SdlBitmap.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+// Rasters come in quarter-octave steps of scale, so a sprite drawn at slowly changing sizes reuses
+// a handful of rasters instead of making one per frame.
+constexpr float kStepsPerOctave = 4;
+
+SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* s = (width > 0 && height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height)
+                                             : IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  return s;
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteImage> SpriteImage::fromBitmap(std::shared_ptr<Bitmap> bitmap) {
+  if (!bitmap || bitmap->empty()) return nullptr;
+  std::shared_ptr<SpriteImage> image(new SpriteImage());
+  image->width_ = bitmap->width();
+  image->height_ = bitmap->height();
+  image->bitmap_ = std::move(bitmap);
+  return image;
+}
+
+std::shared_ptr<SpriteImage> SpriteImage::fromSvg(std::string svg, const std::string& name) {
+  SDL_Surface* natural = loadSvg(svg, 0, 0);
+  if (natural == nullptr || natural->w <= 0 || natural->h <= 0) {
+    if (natural != nullptr) SDL_FreeSurface(natural);
+    log::error("cannot read SVG " + name);
+    return nullptr;
+  }
+  std::shared_ptr<SpriteImage> image(new SpriteImage());
+  image->width_ = natural->w;
+  image->height_ = natural->h;
+  image->svg_ = std::move(svg);
+  image->name_ = name;
+  SDL_FreeSurface(natural);
+  return image;
+}
+
+std::shared_ptr<SpriteImage> SpriteImage::load(const std::string& file) {
+  const std::filesystem::path path(file);
+  if (path.extension() == ".svg") {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      log::error("cannot read " + file);
+      return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return fromSvg(ss.str(), file);
+  }
+  return fromBitmap(Bitmap::loadPng(path));
+}
+
+std::shared_ptr<const Bitmap> SpriteImage::rasterFor(float scale) const {
+  if (bitmap_) return bitmap_;
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const int step = static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-4f));
+  return rasterise(step);
+}
+
+size_t SpriteImage::cachedRasters() const {
+  std::lock_guard lock(mutex_);
+  return rasters_.size();
+}
+
+std::shared_ptr<const Bitmap> SpriteImage::rasterise(int step) const {
+  const float biggest = static_cast<float>(kMaxSide) / static_cast<float>(std::max(width_, height_));
+  const int maxStep = static_cast<int>(std::floor(std::log2(biggest) * kStepsPerOctave));
+  step = std::clamp(step, -6 * static_cast<int>(kStepsPerOctave), maxStep);
+  std::lock_guard lock(mutex_);
+  if (auto it = rasters_.find(step); it != rasters_.end()) return it->second;
+  const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  std::shared_ptr<const Bitmap> raster;
+  if (SDL_Surface* s = loadSvg(svg_, w, h)) {
+    raster = bitmapFromSurface(s);
+    SDL_FreeSurface(s);
+  }
+  if (!raster) {
+    log::error("cannot rasterise SVG " + name_);
+    raster = std::make_shared<Bitmap>(1, 1);
+  }
+  rasters_[step] = raster;
+  return raster;
+}
+
+}  // namespace engine

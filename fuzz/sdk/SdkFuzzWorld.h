@@ -1,0 +1,54 @@
+#pragma once
+
+// A running SDK for the fuzz targets: a world with the main component, a throw-away data folder,
+// no reachable service and no log output.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/storage/FileStore.h"
+#include "engine/util/Log.h"
+#include "ludex/Ludex.h"
+#include "ludex/LudexLog.h"
+#include "ludex/LudexScreens.h"
+#include "ludex/LudexSettings.h"
+
+namespace ludex::fuzz {
+
+// Screens that accept everything, so that the deep-link path runs to its end.
+class QuietScreens : public LudexScreens {
+ public:
+  void Initialize(const InitializeUIOptions&) override {}
+  void SetDeviceKey(const std::string&, bool, bool) override {}
+  void SetCoins(float, bool, bool) override {}
+  void SetNotifications(int) override {}
+  void SetCompanyData(const std::string&, const std::string&) override {}
+  void SetCountries(const std::vector<std::string>&) override {}
+  void DestroyActive() override {}
+  bool MagicLogin(const std::string&, const std::string&, std::string&) override { return true; }
+  void SetButtonsActive(bool) override {}
+  void AdvanceTransitions(float) override {}
+};
+
+inline Ludex& sdk() {
+  static Ludex* ludex = [] {
+    engine::log::setStderr(false);
+    std::string dir = (std::filesystem::temp_directory_path() / "ludex-fuzz-XXXXXX").string();
+    engine::setFiles(std::make_unique<engine::FileStore>(mkdtemp(dir.data())));
+    LudexOverrides overrides;
+    overrides.host = "http://127.0.0.1:9";
+    LudexSettings::setOverrides(overrides);
+    LudexScreens::install(std::make_shared<QuietScreens>());
+    static engine::World world;
+    Ludex* main = Ludex::bootstrap(world);
+    LudexLog::SetLogLevel(LudexLogLevel::Off);
+    return main;
+  }();
+  return *ludex;
+}
+
+}  // namespace ludex::fuzz

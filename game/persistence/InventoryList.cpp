@@ -1,0 +1,9 @@
+#include "game/persistence/InventoryList.h"
+
+#include "engine/content/DefinitionRegistry.h"
+
+namespace pondaro {
+
+ENGINE_REGISTER_DEFINITION(InventoryList, "InventoryList");
+
+}  // namespace pondaro

@@ -1,0 +1,587 @@
+#include "sdk/core/LudexNetwork.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/crypto/Crypto.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/net/HttpClient.h"
+#include "engine/runtime/Time.h"
+#include "engine/storage/FileStore.h"
+#include "engine/util/Text.h"
+#include "sdk/core/LudexCache.h"
+#include "sdk/core/LudexNetworkDatabase.h"
+#include "sdk/core/SessionStopPayload.h"
+
+namespace ludex {
+namespace {
+
+using Record = std::shared_ptr<LudexNetworkObject>;
+
+struct NetworkState {
+  std::unordered_map<std::string, LudexNetwork::ResultListener> resultListeners;
+  std::unordered_map<std::string, std::string> urls;
+  bool paused = false;
+  engine::Ref<engine::Component> dispatcher;
+  int isWorking = 0;
+  int errorRetryCounter = 0;
+  std::optional<LudexNetworkDatabase> queueDatabase;
+  std::string appKey;
+  std::string appSecret;
+  double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
+  bool changed = false;
+  // Routines of an earlier Reset() must not touch the counters of this one.
+  uint64_t generation = 0;
+};
+
+NetworkState& state() {
+  static NetworkState s;
+  return s;
+}
+
+LudexNetworkDatabase& db() {
+  NetworkState& s = state();
+  if (!s.queueDatabase) LudexNetwork::LoadQueue();
+  return *s.queueDatabase;
+}
+
+std::string statusName(ID_STATUS status) {
+  const auto names = engine::EnumNames<ID_STATUS>::names();
+  const auto n = static_cast<size_t>(status);
+  return n < names.size() ? std::string(names[n]) : std::to_string(n);
+}
+
+std::string id(int32_t rowId) { return std::to_string(rowId); }
+
+// A record that is still queued (found by row id, whatever its status), or null.
+Record indexed(int32_t rowId) {
+  auto& index = db().dictionary;
+  auto it = index.find(rowId);
+  return it == index.end() ? nullptr : it->second;
+}
+
+// Counts a sending routine in flight. When the routine is dropped before its completion ran (its
+// owner destroyed) the count comes back down, so the queue never waits for a request that can no
+// longer finish.
+class InFlight {
+ public:
+  InFlight() : generation_(state().generation) { ++state().isWorking; }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+  ~InFlight() {
+    if (!finished_ && state().generation == generation_ && state().isWorking > 0) {
+      --state().isWorking;
+    }
+  }
+  void finish() { finished_ = true; }
+  // False once the queue was reset under the routine.
+  bool current() const { return state().generation == generation_; }
+
+ private:
+  uint64_t generation_;
+  bool finished_ = false;
+};
+
+// Cancels an exchange whose routine is dropped, so it does not run on unseen.
+class CancelOnDrop {
+ public:
+  explicit CancelOnDrop(std::shared_ptr<engine::HttpRequest> request)
+      : request_(std::move(request)) {}
+  CancelOnDrop(const CancelOnDrop&) = delete;
+  CancelOnDrop& operator=(const CancelOnDrop&) = delete;
+  ~CancelOnDrop() {
+    if (request_ && !request_->done()) request_->cancel();
+  }
+
+ private:
+  std::shared_ptr<engine::HttpRequest> request_;
+};
+
+std::string memberText(const engine::Json& value) {
+  return value.is_string() ? value.get<std::string>() : engine::dumpJson(value);
+}
+
+bool hasDeviceKey(const std::shared_ptr<LudexNetworkData>& data) {
+  return data && data->deviceKey && !data->deviceKey->empty();
+}
+
+// The request body names no device: the member is missing, null or empty.
+bool bodyWithoutDeviceKey(const engine::Json& body) {
+  auto it = body.find("device_key");
+  if (it == body.end() || it->is_null()) return true;
+  return it->is_string() && it->get<std::string>().empty();
+}
+
+void removeFromQueue(const std::vector<Record>& removed) {
+  if (removed.empty()) return;
+  LudexNetworkDatabase& d = db();
+  std::unordered_set<const LudexNetworkObject*> gone;
+  for (const Record& r : removed) {
+    gone.insert(r.get());
+    auto it = d.dictionary.find(r->rowId);
+    if (it != d.dictionary.end() && it->second == r) d.dictionary.erase(it);
+    LudexNetwork::logger().Info("Deleting " + id(r->rowId));
+  }
+  std::erase_if(d.queue, [&](const Record& r) { return gone.count(r.get()) != 0; });
+  state().changed = true;
+}
+
+}  // namespace
+
+LudexLog& LudexNetwork::logger() {
+  static LudexLog log("LudexNetwork");
+  return log;
+}
+
+void LudexNetwork::Initialize(engine::Component* dispatcher, std::string appKey,
+                              std::string appSecret) {
+  NetworkState& s = state();
+  s.dispatcher = engine::Ref<engine::Component>(dispatcher);
+  s.appKey = std::move(appKey);
+  s.appSecret = std::move(appSecret);
+  LoadQueue();
+}
+
+void LudexNetwork::LoadQueue() {
+  NetworkState& s = state();
+  if (s.queueDatabase) return;
+  engine::FileStore& files = engine::files();
+  if (auto text = files.readText(FILENAME_DATABASE)) {
+    std::string faults;
+    if (auto loaded = LudexNetworkDatabase::decode(*text, &faults)) {
+      s.queueDatabase = std::move(*loaded);
+      if (!faults.empty()) logger().Warn("Queue records skipped or repaired: " + faults);
+      logger().Info("Loaded queue");
+      return;
+    }
+    // Kept aside for inspection; the queue starts empty rather than never.
+    const auto aside = files.moveAside(FILENAME_DATABASE);
+    logger().Error("Could not read the queue file (" + faults + "), moved it to " +
+                   (aside ? aside->string() : std::string("nowhere")));
+  }
+  s.queueDatabase = LudexNetworkDatabase{};
+  logger().Info("Created new memory queue");
+}
+
+void LudexNetwork::SaveQueue() {
+  LudexNetworkDatabase& d = db();
+  if (!engine::files().writeText(FILENAME_DATABASE, d.encode())) {
+    logger().Error("Could not save queue");
+    return;
+  }
+  state().changed = false;
+  logger().Info("Saved queue");
+}
+
+void LudexNetwork::SaveIfChanged() {
+  NetworkState& s = state();
+  if (!s.changed || !s.queueDatabase) return;
+  s.changed = false;
+  engine::files().writeAsync(FILENAME_DATABASE, s.queueDatabase->encode());
+}
+
+void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callback,
+                                    const std::string& url) {
+  state().resultListeners[tag] = std::move(callback);
+  state().urls[tag] = url;
+}
+
+std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const std::string& tag,
+                                                  std::shared_ptr<LudexNetworkData> data,
+                                                  bool paused, int32_t retries) {
+  NetworkState& s = state();
+  auto url = s.urls.find(tag);
+  if (url == s.urls.end() || url->second.empty()) {
+    logger().Error("Missing URL for tag " + tag);
+    return std::nullopt;
+  }
+  LudexNetworkDatabase& d = db();
+  auto record = std::make_shared<LudexNetworkObject>();
+  record->json = json;
+  record->tag = tag;
+  record->data = std::move(data);
+  record->retries = retries;
+  record->status = paused ? ID_STATUS::PAUSED : ID_STATUS::READY;
+  record->rowId = ++d.requestId;
+  d.dictionary[record->rowId] = record;
+  d.queue.push_back(record);
+  s.changed = true;
+  return record->rowId;
+}
+
+void LudexNetwork::Pause(std::optional<int32_t> rowId) {
+  if (!rowId) {
+    state().paused = true;
+    return;
+  }
+  if (Record r = indexed(*rowId)) {
+    r->status = ID_STATUS::PAUSED;
+    state().changed = true;
+  }
+}
+
+void LudexNetwork::Unpause(std::optional<int32_t> rowId) {
+  if (!rowId) {
+    state().paused = false;
+    return;
+  }
+  if (Record r = indexed(*rowId); r && r->status == ID_STATUS::PAUSED) {
+    r->status = ID_STATUS::READY;
+    state().changed = true;
+  }
+}
+
+bool LudexNetwork::Delete(int32_t rowId) {
+  Record r = indexed(rowId);
+  if (!r) return false;
+  r->status = ID_STATUS::DELETE;
+  state().changed = true;
+  return true;
+}
+
+std::shared_ptr<LudexNetworkData> LudexNetwork::GetQueueData(int32_t rowId) {
+  Record r = indexed(rowId);
+  return r ? r->data : nullptr;
+}
+
+void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
+  std::vector<std::pair<Record, ID_STATUS>> taken;
+  for (const Record& r : db().queue) {
+    if (r->status == ID_STATUS::READY || r->status == ID_STATUS::PAUSED ||
+        r->status == ID_STATUS::ERROR) {
+      taken.emplace_back(r, r->status);
+      r->status = ID_STATUS::DELETE;
+    }
+  }
+  state().changed = state().changed || !taken.empty();
+  for (const auto& [old, oldStatus] : taken) {
+    auto body = engine::parseJson(old->json);
+    if (!body || !body->is_object()) {
+      logger().Warn("Dropped " + old->tag + " " + id(old->rowId) + ", its body is not an object");
+      continue;
+    }
+    // Held only for want of a device key: the new key releases it.
+    const bool keyless = bodyWithoutDeviceKey(*body) && !hasDeviceKey(old->data);
+    (*body)["device_key"] = newDeviceKey;
+    auto data = old->data ? old->data : std::make_shared<LudexNetworkData>();
+    data->deviceKey = newDeviceKey;
+    const bool paused = oldStatus == ID_STATUS::PAUSED && !keyless;
+    const auto rowId =
+        QueueRequest(engine::dumpJson(*body, {.indent = 2}), old->tag, data, paused, 0);
+    if (!rowId) continue;
+    Relink(data, old->rowId, *rowId);
+    logger().Info("Modded " + old->tag + " " + id(old->rowId) + " device key to " + id(*rowId) +
+                  " status " + statusName(paused ? ID_STATUS::PAUSED : ID_STATUS::READY));
+  }
+}
+
+void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t> session_id,
+                                            bool /*unpause*/) {
+  Record old = indexed(rowId);
+  if (!old) {
+    logger().Warn("No queue object to modify with id " + id(rowId));
+    return;
+  }
+  if (old->status == ID_STATUS::PROCESSING || old->status == ID_STATUS::DELETE) return;
+  SessionStopPayload payload;
+  auto body = engine::parseJson(old->json);
+  if (!body || !body->is_object()) {
+    logger().Warn("No stop body to modify with id " + id(rowId));
+    return;
+  }
+  engine::fromJson(*body, payload);
+  payload.session_id = session_id;
+  old->status = ID_STATUS::DELETE;
+  state().changed = true;
+  // Released whatever `unpause` says: the id it waited for is known now.
+  const auto newRowId = QueueRequest(engine::dumpJson(engine::toJson(payload)), old->tag,
+                                     old->data, false, 0);
+  if (!newRowId) return;
+  Relink(old->data, rowId, *newRowId);
+  logger().Info("Modded stop " + id(rowId) + " to " + id(*newRowId) + " status " +
+                statusName(ID_STATUS::READY));
+}
+
+void LudexNetwork::Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
+                          int32_t newRowId) {
+  if (!data) return;
+  auto move = [&](std::optional<int32_t>& rowId) {
+    if (rowId != oldRowId) return false;
+    rowId = newRowId;
+    return true;
+  };
+  bool cacheChanged = false;
+  if (const auto& session = data->sessionObject) {
+    move(session->startRowId);
+    move(session->stopRowId);
+    // The cache may hold its own copy of the session (both read back from files).
+    if (session->key) {
+      if (auto* cached = LudexCache::GetSessions()->find(*session->key); cached && *cached) {
+        cacheChanged |= move((*cached)->startRowId);
+        cacheChanged |= move((*cached)->stopRowId);
+      }
+    }
+  }
+  if (const auto& checkpoint = data->checkpoint) {
+    move(checkpoint->rowId);
+    for (auto& [key, session] : *LudexCache::GetSessions()) {
+      if (!session || !checkpoint->key) continue;
+      if (auto* cached = session->checkpoints.find(*checkpoint->key); cached && *cached) {
+        cacheChanged |= move((*cached)->rowId);
+      }
+    }
+  }
+  if (cacheChanged) LudexCache::SaveCache();
+}
+
+void LudexNetwork::Update() {
+  NetworkState& s = state();
+  if (s.paused || engine::Time::frameCount() % CHECK_INTERVAL != 0) return;
+  if (s.isWorking >= MAX_WORKERS) return;
+  if (++s.errorRetryCounter % RETRY_ERROR_INTERVAL == 0) {
+    HandleRequestErrors();
+    s.errorRetryCounter = 0;
+  }
+  ProcessQueue(ID_STATUS::READY);
+}
+
+void LudexNetwork::ProcessQueue(ID_STATUS status, const std::optional<std::string>& specificTag,
+                                const std::function<void()>& onComplete) {
+  NetworkState& s = state();
+  std::vector<Record> removed;
+  Record next;
+  for (const Record& r : db().queue) {
+    if (r->status == ID_STATUS::DELETE) {
+      removed.push_back(r);
+    } else if (r->status == status && (!specificTag || r->tag == *specificTag)) {
+      next = r;
+      break;
+    }
+  }
+  if (next) {
+    engine::Component* dispatcher = s.dispatcher.get();
+    if (dispatcher == nullptr) {
+      logger().Error("Cannot send " + next->tag + " " + id(next->rowId) + " without the SDK");
+    } else {
+      // The routine counts itself in flight as it starts, up to its completion.
+      dispatcher->startRoutine(QueueRequestPost(next));
+    }
+  }
+  removeFromQueue(removed);
+  if (onComplete) onComplete();
+}
+
+void LudexNetwork::HandleRequestErrors() {
+  std::vector<Record> again;
+  for (const Record& r : db().queue) {
+    if (r->status != ID_STATUS::ERROR) continue;
+    r->status = ID_STATUS::DELETE;
+    state().changed = true;
+    if (r->retries < NUM_ERROR_RETRIES) {
+      again.push_back(r);
+      logger().Info("Retry " + r->tag + " " + id(r->rowId) + " error request");
+    } else {
+      logger().Info("Deleted " + r->tag + " " + id(r->rowId) +
+                    " error request with too many retries");
+    }
+  }
+  for (const Record& r : again) {
+    if (auto rowId = QueueRequest(r->json, r->tag, r->data, false, r->retries + 1)) {
+      Relink(r->data, r->rowId, *rowId);
+    }
+  }
+}
+
+engine::Routine LudexNetwork::QueueRequestPost(std::shared_ptr<LudexNetworkObject> record) {
+  InFlight inFlight;
+  const std::string url = state().urls[record->tag];
+  auto event = std::make_shared<RequestEvent>();
+  co_await Exchange(url, record->json, event);
+  if (event->isStateCorrection) {
+    // The counter is corrected now; sending again keeps the request instead of dropping it.
+    co_await Exchange(url, record->json, event);
+  }
+  if (!inFlight.current()) co_return;
+  inFlight.finish();
+  RequestListener(*event, record);
+}
+
+engine::Routine LudexNetwork::Exchange(std::string url, std::string json,
+                                       std::shared_ptr<RequestEvent> out) {
+  const auto signedJson = SignJson(json);
+  if (!signedJson) {
+    logger().Error("Request not sent, its body is not a JSON object");
+    *out = RequestEvent{};
+    out->isError = true;
+    co_return;
+  }
+  const engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
+                                       {"Content-Type", "application/json"},
+                                       {"Signature", signedJson->signature}};
+  auto request =
+      engine::HttpClient::instance().post(url, headers, signedJson->json, state().timeout);
+  CancelOnDrop cancel(request);
+  // A named awaiter: temporaries holding a lambda inside co_await are destroyed twice by GCC 12.
+  const engine::wait::Awaiter finished = engine::wait::until([request] { return request->done(); });
+  co_await finished;
+  *out = GenerateRequestEvent(request, *signedJson);
+}
+
+engine::Routine LudexNetwork::RequestPost(std::string url, std::string json,
+                                          RequestCallback callback, bool isRetry) {
+  auto event = std::make_shared<RequestEvent>();
+  co_await Exchange(url, json, event);
+  if (event->isStateCorrection && !isRetry) {
+    co_await RequestPost(std::move(url), std::move(json), std::move(callback), true);
+    co_return;
+  }
+  if (!callback) co_return;
+  try {
+    callback(*event);
+  } catch (const std::exception& e) {
+    logger().Error(std::string("Request listener failed: ") + e.what());
+  }
+}
+
+RequestEvent LudexNetwork::GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
+                                                const SignedJson& signedJson) {
+  RequestEvent event;
+  event.request = request;
+  const bool transport = request->transportError();
+  if (transport || request->status() < 200 || request->status() >= 300) {
+    event.isError = true;
+    logger().Error(std::string("Request resulted in ") +
+                   (transport ? "ConnectionError" : "ProtocolError"));
+    return event;
+  }
+  auto json = engine::parseJson(request->body());
+  if (!json || !json->is_object()) {
+    logger().Warn("Answer is not a JSON object");
+    return event;
+  }
+  event.response = std::move(*json);
+  const engine::Json& answer = *event.response;
+  if (!answer.contains("error") || !answer.contains("code")) return event;
+  const engine::Json& code = answer["code"];
+  if (code.is_number_integer() && code.get<int64_t>() == CODE_ERROR_INVALID_STATE) {
+    const auto hash = answer.find("state");
+    event.isStateCorrection = VerifyStateCorrection(
+        hash != answer.end() && hash->is_string() ? hash->get<std::string>() : std::string(),
+        signedJson);
+  } else if (!answer.contains("message")) {
+    logger().Error("Error " + memberText(code));
+  } else if (!answer.contains("silent")) {
+    logger().Error(memberText(answer["message"]));
+  }
+  return event;
+}
+
+void LudexNetwork::RequestListener(const RequestEvent& requestEvent,
+                                   const std::shared_ptr<LudexNetworkObject>& queueObject) {
+  NetworkState& s = state();
+  const std::string name = queueObject->tag + " " + id(queueObject->rowId);
+  logger().Info("Processing " + name);
+  auto listener = s.resultListeners.find(queueObject->tag);
+  if (listener != s.resultListeners.end() && listener->second) {
+    std::optional<bool> result;
+    try {
+      result = listener->second(requestEvent, queueObject->data);
+    } catch (const std::exception& e) {
+      // A failing listener ends its record; retrying would fail the same way.
+      logger().Error("Listener of " + name + " failed: " + e.what());
+    }
+    if (result == false) {
+      queueObject->status = ID_STATUS::ERROR;
+      logger().Warn("Retry " + name);
+    } else {
+      queueObject->status = ID_STATUS::DELETE;
+      logger().Info("Completed and deleted " + name);
+    }
+  } else {
+    logger().Warn("No listener for " + name + " " +
+                  (requestEvent.isError ? " failed with error " : " completed"));
+    queueObject->status = ID_STATUS::DELETE;
+  }
+  s.changed = true;
+  if (s.isWorking > 0) --s.isWorking;
+}
+
+std::optional<SignedJson> LudexNetwork::SignJson(const std::string& json) {
+  auto body = engine::parseJson(json);
+  if (!body || !body->is_object()) return std::nullopt;
+  NetworkState& s = state();
+  SignedJson result;
+  result.state = LudexCache::NextState();
+  const std::string counter = std::to_string(result.state);
+  auto deviceKey = body->find("device_key");
+  if (deviceKey != body->end()) {
+    const std::string key = deviceKey->is_string() ? deviceKey->get<std::string>() : "";
+    result.secret = s.appKey + key + s.appSecret + counter;
+  } else {
+    result.secret = s.appKey + s.appSecret + counter;
+  }
+  (*body)["state"] = result.state;
+  result.json = engine::dumpJson(*body, {.indent = 2});
+  result.signature =
+      engine::crypto::base64Encode(engine::crypto::hmacSha256(result.secret, result.json));
+  return result;
+}
+
+std::string LudexNetwork::ComputeHmacSha256(const std::string& message,
+                                            const std::string& secret) {
+  return engine::crypto::toHex(engine::crypto::hmacSha256(secret, message));
+}
+
+std::optional<int64_t> LudexNetwork::DecodeStateCorrection(const std::string& hash) {
+  std::string bits;
+  for (char c : hash) {
+    if (c >= 'A' && c <= 'Z') bits += '1';
+    if (c >= 'a' && c <= 'z') bits += '0';
+    if (bits.size() > 64) return std::nullopt;
+  }
+  if (bits.empty()) return std::nullopt;
+  uint64_t value = bits.front() == '1' ? ~uint64_t{0} : 0;
+  for (char bit : bits) value = (value << 1) | (bit == '1' ? 1u : 0u);
+  return static_cast<int64_t>(value);
+}
+
+bool LudexNetwork::VerifyStateCorrection(const std::string& stateCorrectionHash,
+                                         const SignedJson& signedJson) {
+  logger().Info("Verifying state correction");
+  const auto delta = DecodeStateCorrection(stateCorrectionHash);
+  if (delta) {
+    const std::string expected = ComputeHmacSha256(std::to_string(*delta), signedJson.secret);
+    if (engine::crypto::constantTimeEquals(expected,
+                                           engine::text::toLower(stateCorrectionHash))) {
+      // Wrapping arithmetic: a hostile delta must not overflow.
+      LudexCache::SetState(static_cast<int64_t>(static_cast<uint64_t>(signedJson.state) -
+                                                static_cast<uint64_t>(*delta)));
+      logger().Info("Corrected state");
+      return true;
+    }
+  }
+  logger().Warn("Invalid correction hash");
+  return false;
+}
+
+const std::vector<std::shared_ptr<LudexNetworkObject>>& LudexNetwork::queue() {
+  return db().queue;
+}
+
+std::shared_ptr<LudexNetworkObject> LudexNetwork::record(int32_t rowId) { return indexed(rowId); }
+bool LudexNetwork::paused() { return state().paused; }
+int LudexNetwork::isWorking() { return state().isWorking; }
+int32_t LudexNetwork::requestId() { return db().requestId; }
+void LudexNetwork::SetRequestTimeout(double seconds) { state().timeout = seconds; }
+double LudexNetwork::requestTimeout() { return state().timeout; }
+
+void LudexNetwork::Reset() {
+  NetworkState& s = state();
+  const uint64_t generation = s.generation + 1;
+  s = NetworkState{};
+  s.generation = generation;
+}
+
+}  // namespace ludex

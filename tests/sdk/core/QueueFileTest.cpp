@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/crypto/Crypto.h"
+#include "sdk/LudexTestKit.h"
+#include "sdk/core/LudexNetworkDatabase.h"
+
+namespace ludex {
+namespace {
+
+class QueueFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { startNetwork(); }
+  // As a new process does after a reset: address of the tag, then the queue file.
+  static void startNetwork() {
+    LudexNetwork::SetTagParameters("events", nullptr, "http://127.0.0.1:9/events");
+    LudexNetwork::Initialize(nullptr, "app", "sec");
+  }
+  std::filesystem::path file() const { return sdk.dataDir() / LudexNetwork::FILENAME_DATABASE; }
+  std::string fileJson() {
+    engine::files().flush();
+    std::ifstream in(file(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::crypto::base64Decode(text.str()).value_or("<not base64>");
+  }
+  void writeJson(const std::string& json) {
+    engine::files().flush();
+    std::ofstream(file(), std::ios::binary) << engine::crypto::base64Encode(json);
+  }
+  testkit::LudexWorld sdk;
+};
+
+TEST_F(QueueFileTest, EachRecordIsStoredInTheIndexAndInTheList) {
+  auto data = std::make_shared<LudexNetworkData>();
+  data->deviceKey = "dk";
+  LudexNetwork::QueueRequest(R"({"a":1})", "events", data);
+  LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
+  LudexNetwork::SaveQueue();
+  const std::string record1 =
+      R"({"status":0,"rowId":1,"json":"{\"a\":1}","tag":"events",)"
+      R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0})";
+  const std::string record2 =
+      R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0})";
+  EXPECT_EQ(fileJson(), R"({"dictionary":{"1":)" + record1 + R"(,"2":)" + record2 +
+                            R"(},"queue":[)" + record1 + "," + record2 + R"(],"requestId":2})");
+}
+
+TEST_F(QueueFileTest, QueueIsReadBackWithOperationsActingOnTheSentRecords) {
+  const auto first = LudexNetwork::QueueRequest(R"({"a":1})", "events", nullptr, true);
+  LudexNetwork::QueueRequest(R"({"b":2})", "events");
+  LudexNetwork::SaveQueue();
+  LudexNetwork::Reset();
+  startNetwork();
+  ASSERT_EQ(LudexNetwork::queue().size(), 2u);
+  EXPECT_EQ(LudexNetwork::requestId(), 2);
+  LudexNetwork::Unpause(*first);
+  // The record found by row id is the one in the list that passes walk.
+  EXPECT_EQ(LudexNetwork::queue()[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(LudexNetwork::record(*first), LudexNetwork::queue()[0]);
+  EXPECT_EQ(LudexNetwork::QueueRequest("{}", "events"), 3);
+}
+
+TEST_F(QueueFileTest, UnreadableFileIsKeptAsideAndAnEmptyQueueStarts) {
+  for (const std::string text : {"@@@", "e30", "WzEsMl0="}) {  // not Base64, short, "[1,2]"
+    engine::files().flush();
+    std::ofstream(file(), std::ios::binary) << text;
+    LudexNetwork::Reset();
+    engine::LogCapture log;
+    LudexNetwork::LoadQueue();
+    EXPECT_TRUE(LudexNetwork::queue().empty()) << text;
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1u) << text;
+    EXPECT_TRUE(log.contains("[LudexNetwork] Created new memory queue"));
+    EXPECT_FALSE(std::filesystem::exists(file()));
+  }
+}
+
+TEST_F(QueueFileTest, DamagedRecordsAreRepairedOrDroppedSoNoneLingers) {
+  writeJson(R"({"dictionary":{},"queue":[)"
+            R"({"status":0,"rowId":5,"json":"{}","tag":"events","data":null,"retries":0},)"
+            R"({"status":9,"rowId":6,"json":"{}","tag":"events","data":null,"retries":0},)"
+            R"(17,)"
+            R"({"status":0,"rowId":5,"json":"{}","tag":"events","data":null,"retries":0}],)"
+            R"("requestId":2})");
+  LudexNetwork::Reset();
+  engine::LogCapture log;
+  startNetwork();
+  ASSERT_EQ(LudexNetwork::queue().size(), 3u);
+  EXPECT_EQ(LudexNetwork::queue()[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(LudexNetwork::queue()[1]->status, ID_STATUS::DELETE);  // unknown status
+  EXPECT_EQ(LudexNetwork::queue()[2]->status, ID_STATUS::DELETE);  // duplicate row id
+  EXPECT_EQ(LudexNetwork::record(5), LudexNetwork::queue()[0]);
+  // A counter below the row ids in the file would hand out a row id twice.
+  EXPECT_EQ(LudexNetwork::QueueRequest("{}", "events"), 7);
+  EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
+}
+
+TEST_F(QueueFileTest, ChangesAreWrittenOncePerFrameWithoutWaitingForQuit) {
+  int writes = 0;
+  engine::FileStore::setBeforeRenameHook([&](const std::filesystem::path& tmp) {
+    writes += tmp.filename().string().rfind("network.lx", 0) == 0 ? 1 : 0;
+  });
+  LudexNetwork::QueueRequest(R"({"a":1})", "events", nullptr, true);
+  LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
+  LudexNetwork::Unpause(1);
+  LudexNetwork::SaveIfChanged();  // the end of one frame
+  LudexNetwork::SaveIfChanged();  // nothing changed since
+  engine::files().flush();
+  engine::FileStore::setBeforeRenameHook(nullptr);
+  EXPECT_EQ(writes, 1);
+  auto onDisk = LudexNetworkDatabase::decode(engine::crypto::base64Encode(fileJson()));
+  ASSERT_TRUE(onDisk);
+  ASSERT_EQ(onDisk->queue.size(), 2u);
+  EXPECT_EQ(onDisk->queue[0]->status, ID_STATUS::READY);
+}
+
+TEST_F(QueueFileTest, RequestWithoutAddressIsRefused) {
+  engine::LogCapture log;
+  EXPECT_FALSE(LudexNetwork::QueueRequest("{}", "nowhere"));
+  EXPECT_TRUE(log.contains("[LudexNetwork] Missing URL for tag nowhere"));
+  EXPECT_TRUE(LudexNetwork::queue().empty());
+}
+
+}  // namespace
+}  // namespace ludex

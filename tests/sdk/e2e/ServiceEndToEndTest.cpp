@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "engine/crypto/Crypto.h"
+#include "ludex/Event.h"
+#include "ludex/Gift.h"
+#include "ludex/Session.h"
+#include "sdk/LudexTestKit.h"
+#include "sdk/ServiceProcess.h"
+
+namespace ludex {
+namespace {
+
+using testkit::kAppSecret;
+
+class ServiceEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(service.running()) << testkit::ServiceProcess::binary(); }
+  Ludex* startAndInitialize() {
+    Ludex* ludex = sdk.start();
+    EXPECT_TRUE(sdk.runUntil([&] { return ludex->initialized; }));
+    EXPECT_TRUE(sdk.runUntilDrained());
+    return ludex;
+  }
+  engine::Json sessionsOf(const std::string& deviceKey) const {
+    engine::Json found = engine::Json::array();
+    const engine::Json state = service.state();
+    for (const auto& s : state["sessions"]) {
+      if (s.value("device_key", "") == deviceKey) found.push_back(s);
+    }
+    return found;
+  }
+
+  engine::LogCapture log;
+  testkit::ServiceProcess service;
+  testkit::LudexWorld sdk{service.url()};
+};
+
+TEST_F(ServiceEndToEndTest, FirstStartObtainsADeviceKeyAndAppliesTheWallet) {
+  service.admin("/admin/config", R"({"rate":150,"countries":"ES,PT"})");
+  auto screens = std::make_shared<testkit::RecordingScreens>();
+  LudexScreens::install(screens);
+  Ludex* ludex = startAndInitialize();
+  ASSERT_FALSE(ludex->deviceKey.empty());
+  EXPECT_EQ(LudexCache::GetDeviceKey(), ludex->deviceKey);
+  EXPECT_EQ(ludex->redeemRate, 150);
+  EXPECT_TRUE(ludex->active);
+  ASSERT_FALSE(screens->countries.empty());
+  EXPECT_EQ(screens->countries.back(), (std::vector<std::string>{"ES", "PT"}));
+  const auto devices = service.state()["devices"];
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0]["device_key"], ludex->deviceKey);
+  EXPECT_EQ(devices[0]["model"], "Test Model");
+  // Queued before the key existed, sent with it once it came.
+  const auto asked = service.events("lx-inititalize");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["device_key"], ludex->deviceKey);
+  EXPECT_EQ(asked[0]["data"]["type"], "network");
+  EXPECT_FALSE(log.contains(kAppSecret));
+}
+
+TEST_F(ServiceEndToEndTest, StartWithACachedKeySendsNoInitialisation) {
+  const std::string key = startAndInitialize()->deviceKey;
+  sdk.restart();
+  Ludex* ludex = sdk.start();
+  EXPECT_TRUE(ludex->initialized) << "finished without waiting for the service";
+  EXPECT_EQ(ludex->deviceKey, key);
+  ASSERT_TRUE(sdk.runUntil([&] { return log.contains("[Ludex] Sync success"); }));
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_EQ(service.state()["devices"].size(), 1u);
+  const auto cached = service.events("lx-inititalize");
+  ASSERT_EQ(cached.size(), 2u);
+  EXPECT_EQ(cached[1]["data"]["type"], "cache");
+}
+
+TEST(SessionCoinsEndToEndTest, SessionOfKnownLengthEarnsTheExpectedCoins) {
+  struct Case {
+    const char* name;
+    float playSeconds;
+    int extraOsSeconds;
+    bool active;
+    float earnedLocally;
+    float wallet;
+  };
+  const Case cases[] = {
+      {"both clocks agree", 30, 0, true, 50, 50},
+      {"capped", 120, 0, true, 60, 60},
+      {"inactive", 30, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    testkit::ServiceProcess service;
+    ASSERT_TRUE(service.running());
+    if (!c.active) service.admin("/admin/config", R"({"active":false})");
+    testkit::LudexWorld sdk(service.url());
+    engine::LogCapture log;
+    Ludex* ludex = sdk.start();
+    ASSERT_TRUE(sdk.runUntil([&] { return ludex->initialized; }));
+    ASSERT_TRUE(sdk.runUntilDrained());
+    EXPECT_EQ(ludex->active, c.active);
+    Session::Start();
+    sdk.play(c.playSeconds);
+    sdk.clock().advance(engine::TimeSpan::fromSeconds(c.extraOsSeconds));
+    Session::Stop();
+    EXPECT_FLOAT_EQ(ludex->pendingCoins, c.earnedLocally) << c.name;
+    ASSERT_TRUE(sdk.runUntilDrained()) << c.name;
+    EXPECT_FLOAT_EQ(ludex->coins, c.wallet) << c.name;
+    EXPECT_EQ(ludex->pendingCoins, 0) << c.name;
+    EXPECT_TRUE(ludex->sessions->empty()) << c.name;
+    if (c.earnedLocally > 0) {
+      EXPECT_TRUE(log.contains("Pending coins matched expected")) << c.name;
+    }
+    const auto sessions = service.state()["sessions"];
+    ASSERT_EQ(sessions.size(), 1u) << c.name;
+    EXPECT_EQ(sessions[0]["completed"], true);
+    EXPECT_EQ(sessions[0]["duration"], c.playSeconds) << c.name;
+    EXPECT_FLOAT_EQ(sessions[0]["coins"].get<float>(), c.wallet) << c.name;
+  }
+}
+
+TEST_F(ServiceEndToEndTest, ClockMismatchEarnsNothingAndLeavesTheDurationToTheService) {
+  Ludex* ludex = startAndInitialize();
+  Session::Start();
+  sdk.play(100);
+  sdk.clock().advance(engine::TimeSpan::fromSeconds(6));
+  Session::Stop();
+  EXPECT_EQ(ludex->pendingCoins, 0);
+  EXPECT_TRUE(log.contains("Session time mismatch T100 from OS106 duration to be determined by server"));
+  ASSERT_TRUE(sdk.runUntilDrained());
+  const auto sessions = sessionsOf(ludex->deviceKey);
+  ASSERT_EQ(sessions.size(), 1u);
+  // The service measured the session on its own clock, which this test does not move.
+  EXPECT_LT(sessions[0]["duration"].get<double>(), 30);
+}
+
+TEST_F(ServiceEndToEndTest, StopQueuedBeforeItsStartIsConfirmedWaitsAndGoesWithTheId) {
+  Ludex* ludex = startAndInitialize();
+  LudexNetwork::Pause();
+  const auto start = Session::Start();
+  sdk.play(12);
+  const auto stop = Session::Stop();
+  ASSERT_TRUE(start && stop);
+  EXPECT_EQ(LudexNetwork::record(*stop)->status, ID_STATUS::PAUSED);
+  EXPECT_NE(LudexNetwork::record(*stop)->json.find(R"("session_id":null)"), std::string::npos);
+  LudexNetwork::Unpause();
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_TRUE(log.contains("Modded stop " + std::to_string(*stop)));
+  EXPECT_TRUE(ludex->sessions->empty());
+  const auto sessions = sessionsOf(ludex->deviceKey);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0]["completed"], true);
+  EXPECT_EQ(sessions[0]["duration"], 12);
+  EXPECT_FLOAT_EQ(ludex->coins, 20);
+}
+
+TEST_F(ServiceEndToEndTest, StaleCounterIsCorrectedForDirectAndQueuedRequests) {
+  Ludex* ludex = startAndInitialize();
+  LudexCache::SetState(1);
+  Event::Log("after_rewind");
+  sdk.frames(60);  // the event goes out with a replayed counter
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_TRUE(log.contains("[LudexNetwork] Corrected state"));
+  EXPECT_EQ(service.events("after_rewind").size(), 1u) << "kept and sent again";
+
+  log.clear();
+  LudexCache::SetState(1);
+  ludex->Sync();
+  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->syncHandle.running(); }));
+  EXPECT_TRUE(log.contains("[LudexNetwork] Corrected state"));
+  EXPECT_TRUE(log.contains("[Ludex] Sync success"));
+  EXPECT_GT(LudexCache::GetState(), 2);
+}
+
+TEST_F(ServiceEndToEndTest, RejectedDeviceKeyIsRenewedAndWaitingRequestsAreRekeyed) {
+  Ludex* ludex = startAndInitialize();
+  const std::string oldKey = ludex->deviceKey;
+  service.admin("/admin/reset");  // the service forgets the device
+  Session::Start();
+  Event::Log("after_reset");
+  ASSERT_TRUE(sdk.runUntil([&] { return ludex->initialized && ludex->deviceKey != oldKey; }));
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_TRUE(log.contains("[Ludex] Wrong device key"));
+  EXPECT_FALSE(ludex->deviceKey.empty());
+  EXPECT_EQ(LudexCache::GetDeviceKey(), ludex->deviceKey);
+  const auto events = service.events("after_reset");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["device_key"], ludex->deviceKey);
+  EXPECT_EQ(sessionsOf(ludex->deviceKey).size(), 1u);
+  EXPECT_FALSE(LudexNetwork::paused());
+}
+
+TEST_F(ServiceEndToEndTest, QueueSurvivesAKillBetweenQueuingAndSending) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Ludex* ludex = sdk.start();
+    if (!sdk.runUntil([&] { return ludex->initialized; })) _exit(3);
+    LudexNetwork::Pause();  // so that nothing goes out before the kill
+    Event::Log("survivor");
+    sdk.frame();
+    engine::files().flush();
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(service.events("survivor").empty());
+  sdk.restart();
+  Ludex* ludex = sdk.start();
+  EXPECT_TRUE(ludex->initialized) << "the child's device key was kept";
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_EQ(service.events("survivor").size(), 1u);
+}
+
+TEST_F(ServiceEndToEndTest, GiftRedeemsOnce) {
+  Ludex* ludex = startAndInitialize();
+  const auto granted = service.admin(
+      "/admin/gift", R"({"device_key":")" + ludex->deviceKey +
+                         R"(","gift_name":"Golden Duck","redeem_index":3,"gift_token":"duck42"})");
+  ASSERT_EQ(granted.value("gift_token", ""), "duck42") << granted.dump();
+  std::vector<GiftListenerEvent> heard;
+  auto listener = [&](const GiftListenerEvent& e) { heard.push_back(e); };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Ludex::GiftEventListener("duck42");
+    ASSERT_TRUE(Gift::Next(listener));
+    ASSERT_TRUE(sdk.runUntil([&] { return !ludex->giftHandle.running(); }));
+    EXPECT_FALSE(ludex->giftTokens->contains("duck42"));
+  }
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].giftName, "Golden Duck");
+  EXPECT_EQ(heard[0].redeemIndex, 3);
+  EXPECT_TRUE(log.contains("[Ludex] Error redeeming gift on server, token deleted"));
+  const auto gifts = service.state()["gifts"];
+  ASSERT_EQ(gifts.size(), 1u);
+  EXPECT_EQ(gifts[0]["redeemed"], true);
+}
+
+TEST_F(ServiceEndToEndTest, DeepLinkOpensTheMagicLogin) {
+  auto screens = std::make_shared<testkit::RecordingScreens>();
+  LudexScreens::install(screens);
+  Ludex* ludex = startAndInitialize();
+  LudexDevice::activate("pondaro://lx-magiclogin/m4g1c#");
+  ASSERT_EQ(screens->magicLogins.size(), 1u);
+  EXPECT_EQ(screens->magicLogins[0].magicData, "m4g1c");
+  EXPECT_EQ(screens->magicLogins[0].signature,
+            engine::crypto::md5Hex("m4g1c" + ludex->deviceKey + testkit::kAppKey));
+  ASSERT_TRUE(sdk.runUntilDrained());
+  size_t opened = 0;
+  for (const auto& e : service.events("lx-system")) {
+    opened += e["data"].value("type", "") == "applicationOpen" ? 1 : 0;
+  }
+  EXPECT_EQ(opened, 1u);
+}
+
+TEST_F(ServiceEndToEndTest, NoLogLineShowsTheSecret) {
+  Ludex* ludex = startAndInitialize();
+  LudexCache::SetState(1);  // a correction
+  Session::Start();
+  ASSERT_TRUE(sdk.runUntilDrained());
+  sdk.play(3);
+  Session::Checkpoint();
+  sdk.play(3);
+  Session::Stop();
+  ASSERT_TRUE(sdk.runUntilDrained());
+  service.admin("/admin/reset");  // a renewal
+  Event::Log("plain");
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_TRUE(sdk.runUntil([&] { return ludex->initialized; }));
+  sdk.quit();
+  ASSERT_GT(log.lines().size(), 20u);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(kAppSecret), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludex
