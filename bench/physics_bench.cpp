@@ -16,6 +16,7 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CircleShape.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
@@ -46,12 +47,15 @@ constexpr float kFriction = 0.4f;  // the engine's default for shapes
 
 Vec2 plotAt(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 Vec2 dropStart(int i) {
-  return {0.3f + static_cast<float>(i * 37 % 487) * 0.1f, 0.3f + static_cast<float>(i * 53 % 389) * 0.1f};
+  return {0.3f + static_cast<float>(i * 37 % 487) * 0.1f,
+          0.3f + static_cast<float>(i * 53 % 389) * 0.1f};
 }
 Vec2 duckStart(int i) {
   return {1.0f + static_cast<float>(i % 10) * 4.7f, 1.0f + static_cast<float>(i / 10) * 3.7f};
 }
-Vec2 heading(float angle, float speed) { return {std::cos(angle) * speed, std::sin(angle) * speed}; }
+Vec2 heading(float angle, float speed) {
+  return {std::cos(angle) * speed, std::sin(angle) * speed};
+}
 // Ducks turn every second.
 Vec2 duckVelocity(int i, uint64_t step) {
   const float turn = static_cast<float>((step / 50 + static_cast<uint64_t>(i)) % 8);
@@ -193,7 +197,9 @@ class DuckControl : public engine::Component {
 
  protected:
   void start() override { body_ = getComponent<engine::Body>(); }
-  void fixedUpdate() override { body_->setVelocity(duckVelocity(index_, engine::Time::fixedStepCount())); }
+  void fixedUpdate() override {
+    body_->setVelocity(duckVelocity(index_, engine::Time::fixedStepCount()));
+  }
 
  private:
   int index_;
@@ -235,7 +241,7 @@ class EngineFarm {
         auto* area = plot->addComponent<engine::BoxShape>();
         area->setSize({2 * kPlotHalf, 2 * kPlotHalf});
         area->setTrigger(true);
-        plot->addComponent<PlotControl>();
+        plots_.push_back(plot->addComponent<PlotControl>());
         plot->setActive(true);
       }
     }
@@ -277,8 +283,17 @@ class EngineFarm {
 
   void step() { world_->frame(kDt); }
 
+  // What the farm did, to show that the run is a busy one.
+  size_t touchingPairs() { return engine::PhysicsWorld::of(*world_).contactCount(); }
+  int plotEnters() const {
+    int n = 0;
+    for (const PlotControl* p : plots_) n += p->visits;
+    return n;
+  }
+
  private:
   std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
+  std::vector<PlotControl*> plots_;
 };
 
 template <class Farm, class Step>
@@ -312,6 +327,8 @@ void BM_FarmEngine(benchmark::State& state) {
     state.ResumeTiming();
     for (int s = 0; s < kSteps; ++s) farm->step();
     state.PauseTiming();
+    state.counters["touching_pairs"] = static_cast<double>(farm->touchingPairs());
+    state.counters["plot_enters"] = farm->plotEnters();
     farm.reset();
     state.ResumeTiming();
   }

@@ -31,9 +31,11 @@ constexpr int kElements = 200;
 constexpr int kTexts = 20;  // of the elements, labels
 
 std::shared_ptr<engine::Sprite> squareSprite(const char* fill) {
-  const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>") +
-                          "<circle cx='16' cy='16' r='14' fill='" + fill + "'/></svg>";
-  return std::make_shared<engine::Sprite>(engine::SpriteImage::fromSvg(svg, fill), engine::Vec2{0.5f, 0.5f}, 100);
+  const std::string svg =
+      std::string("<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>") +
+      "<circle cx='16' cy='16' r='14' fill='" + fill + "'/></svg>";
+  return std::make_shared<engine::Sprite>(engine::SpriteImage::fromSvg(svg, fill),
+                                          engine::Vec2{0.5f, 0.5f}, 100);
 }
 
 // 5,000 sprites over the view in three layers with orders as the farm gives them (-100 y), and a
@@ -48,8 +50,9 @@ class Scene {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(-2.8f, 2.8f), y(-5, 5);
     const char* layers[] = {"Ground", "Default", "Effects"};
-    std::vector<std::shared_ptr<engine::Sprite>> sprites = {squareSprite("#e2523f"), squareSprite("#5cc24f"),
-                                                            squareSprite("#58aee0"), squareSprite("#ffd23f")};
+    std::vector<std::shared_ptr<engine::Sprite>> sprites = {
+        squareSprite("#e2523f"), squareSprite("#5cc24f"), squareSprite("#58aee0"),
+        squareSprite("#ffd23f")};
     for (int i = 0; i < kSprites; ++i) {
       auto* r = world.createObject("S")->addComponent<engine::SpriteRenderer>();
       r->setSprite(sprites[static_cast<size_t>(i) % sprites.size()]);
@@ -63,12 +66,15 @@ class Scene {
       auto* go = world.createObject("E", &canvas->transform());
       auto* rt = go->addComponent<engine::RectTransform>();
       rt->anchorMin = rt->anchorMax = {0, 0};
-      rt->anchoredPosition = {static_cast<float>(60 + (i % 10) * 100), static_cast<float>(100 + (i / 10) * 90)};
+      rt->anchoredPosition = {static_cast<float>(60 + (i % 10) * 100),
+                              static_cast<float>(100 + (i / 10) * 90)};
       rt->sizeDelta = {90, 80};
       if (i < kTexts) {
-        go->addComponent<engine::Text>()->setText("Coins <color=#FDBF6C>" + std::to_string(i) + "</color>");
+        go->addComponent<engine::Text>()->setText("Coins <color=#FDBF6C>" + std::to_string(i) +
+                                                  "</color>");
       } else {
-        go->addComponent<engine::Image>()->setSprite(sprites[static_cast<size_t>(i) % sprites.size()]);
+        go->addComponent<engine::Image>()->setSprite(
+            sprites[static_cast<size_t>(i) % sprites.size()]);
       }
     }
     world.frame(1.0f / 60);  // starts, first rasters and text layouts
@@ -84,7 +90,8 @@ void BM_SortPlainKeys(benchmark::State& state) {
   };
   std::mt19937 rng(7);
   std::vector<Key> source;
-  for (uint32_t i = 0; i < kSprites + kElements; ++i) source.push_back({static_cast<int>(i % 3), static_cast<int>(rng() % 1000), i});
+  for (uint32_t i = 0; i < kSprites + kElements; ++i)
+    source.push_back({static_cast<int>(i % 3), static_cast<int>(rng() % 1000), i});
   std::vector<Key> keys;
   for (auto _ : state) {
     keys = source;
@@ -121,7 +128,8 @@ void BM_RawSdlSoftwareQuads(benchmark::State& state) {
   // 30-pixel textured quads in one call, with no engine in between.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
   std::vector<uint32_t> pixels(32 * 32, 0xFF3F52E2);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), 32 * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -141,7 +149,8 @@ void BM_RawSdlSoftwareQuads(benchmark::State& state) {
   }
   for (auto _ : state) {
     SDL_RenderClear(renderer);
-    SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
     SDL_RenderFlush(renderer);
   }
   state.SetItemsProcessed(state.iterations() * (kSprites + kElements));

@@ -53,6 +53,15 @@ GameObject* ObjectBuilder::create(const Json& entry, Transform& parent,
   return createPlain(entry, parent, defaultName);
 }
 
+GameObject* ObjectBuilder::createRoot(const Json& entry, Transform& holder, bool& active) {
+  GameObject* go = create(entry, holder, "GameObject");
+  if (go == nullptr) return nullptr;
+  active = go->activeSelf();
+  go->setActive(false);
+  go->transform().setParent(nullptr, false);
+  return go;
+}
+
 GameObject* ObjectBuilder::createPlain(const Json& entry, Transform& parent,
                                        std::string_view defaultName) {
   fields::reportUnknownKeys(entry, kObjectKeys, ctx_);

@@ -34,6 +34,9 @@ class ObjectBuilder {
   // Objects are always built under a parent, so that nothing runs before the whole file is
   // loaded; the caller moves them out once loadFields() is done.
   GameObject* create(const Json& entry, Transform& parent, std::string_view defaultName);
+  // A root of the world, made below the holder and moved to the top switched off; `active` is
+  // what it should be once the file is loaded.
+  GameObject* createRoot(const Json& entry, Transform& holder, bool& active);
   void loadFields(const ObjectScope& scope);
 
  private:

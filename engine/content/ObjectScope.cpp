@@ -26,14 +26,19 @@ GameObject* ObjectScope::resolve(std::string_view path) const {
     return t == nullptr ? nullptr : &t->gameObject();
   }
   const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (GameObject* root : roots_) {
-    if (root->name() != first) continue;
-    if (slash == std::string_view::npos) return root;
-    Transform* t = root->transform().find(path.substr(slash + 1));
-    return t == nullptr ? nullptr : &t->gameObject();
+  GameObject* root = rootNamed(path.substr(0, slash));
+  if (root == nullptr || slash == std::string_view::npos) return root;
+  Transform* t = root->transform().find(path.substr(slash + 1));
+  return t == nullptr ? nullptr : &t->gameObject();
+}
+
+GameObject* ObjectScope::rootNamed(std::string_view name) const {
+  // Names do not change while a file's references are resolved.
+  if (byName_.empty()) {
+    for (GameObject* root : roots_) byName_.try_emplace(root->name(), root);
   }
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 std::string ObjectScope::pathOf(const GameObject& object) const {

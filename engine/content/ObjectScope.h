@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,8 +22,12 @@ class ObjectScope {
   std::string pathOf(const GameObject& object) const;
 
  private:
+  GameObject* rootNamed(std::string_view name) const;
+
   std::vector<GameObject*> roots_;
   bool belowRoot_ = false;
+  // A scene's roots by name (the first of each name), made at the first lookup.
+  mutable std::unordered_map<std::string_view, GameObject*> byName_;
 };
 
 }  // namespace engine

@@ -43,29 +43,31 @@ std::vector<GameObject*> SceneManager::buildDocument(World& world, AssetLibrary&
     ctx.fail("missing member \"objects\"");
     return roots;
   }
+  // Each root is built below an inactive holder, then moved to the top switched off, so that
+  // nothing runs before the whole file is loaded.
   GameObject* holder = world.createObject("Loading", nullptr, false);
   ObjectBuilder builder(world, library, ctx);
+  std::vector<bool> active;
   ctx.atKey("objects", [&] {
     if (!fields::expectArray(*objects, ctx)) return;
     for (size_t i = 0; i < objects->size(); ++i) {
       ctx.atIndex(i, [&] {
-        if (GameObject* go = builder.create((*objects)[i], holder->transform(), "GameObject")) {
+        bool on = true;
+        if (GameObject* go = builder.createRoot((*objects)[i], holder->transform(), on)) {
           roots.push_back(go);
+          active.push_back(on);
         }
       });
     }
   });
+  world.destroyImmediate(holder);
   builder.loadFields(ObjectScope::ofScene(roots));
   if (!activate) return roots;
-  // A creation hook may destroy or move other roots; handles tell.
+  // A creation hook may destroy other roots; handles tell.
   const std::vector<Ref<GameObject>> handles(roots.begin(), roots.end());
-  for (const Ref<GameObject>& r : handles) {
-    GameObject* go = r.get();
-    if (go != nullptr && go->transform().parent() == &holder->transform()) {
-      go->transform().setParent(nullptr, false);
-    }
+  for (size_t i = 0; i < handles.size(); ++i) {
+    if (GameObject* go = handles[i].get(); go != nullptr && active[i]) go->setActive(true);
   }
-  world.destroyImmediate(holder);
   roots.clear();
   for (const Ref<GameObject>& r : handles) {
     if (GameObject* go = r.get()) roots.push_back(go);

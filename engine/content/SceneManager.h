@@ -28,8 +28,8 @@ class SceneManager {
   // reported and the rest of the scene is built.
   static bool build(World& world, AssetLibrary& library, const std::string& name);
 
-  // Builds a scene document. Without activation the objects stay below an inactive holder
-  // object, where nothing of theirs runs (used to check content).
+  // Builds a scene document. Without activation the roots stay switched off, so that nothing
+  // of theirs runs (used to check content).
   static std::vector<GameObject*> buildDocument(World& world, AssetLibrary& library,
                                                 const Json& document, LoadContext& ctx,
                                                 bool activate);

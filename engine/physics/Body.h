@@ -63,6 +63,15 @@ class Body : public Component {
   bool inSimulation() const;
   bool isAwake() const;
 
+  // A body does not listen to contacts itself (listeners are other components), so
+  // notifications pass it by.
+  void onTriggerEnter(const Contact&) final {}
+  void onTriggerStay(const Contact&) final {}
+  void onTriggerExit(const Contact&) final {}
+  void onCollisionEnter(const Contact&) final {}
+  void onCollisionStay(const Contact&) final {}
+  void onCollisionExit(const Contact&) final {}
+
  protected:
   void onEnable() override;
   void onDisable() override;

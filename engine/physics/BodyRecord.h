@@ -19,8 +19,8 @@ struct BodyRecord {
   std::vector<ShapeRecord*> shapes;  // attached, whether in the simulation or not
   uint64_t stamp = 0;                // transform change stamp last exchanged with the body
   float syncedX = 0, syncedY = 0, syncedAngle = 0;  // pose last exchanged, radians
-  float moveX = 0, moveY = 0;        // pending move-to-position
-  float keptVx = 0, keptVy = 0;      // velocity to restore after the move step
+  float moveX = 0, moveY = 0;                       // pending move-to-position
+  float keptVx = 0, keptVy = 0;                     // velocity to restore after the move step
   bool moveQueued = false;
   bool moving = false;
   bool inSimulation = false;

@@ -11,9 +11,7 @@ struct Bounds {
   Vec2 center;
   Vec2 extents;
 
-  static Bounds fromMinMax(Vec2 min, Vec2 max) {
-    return {(min + max) * 0.5f, (max - min) * 0.5f};
-  }
+  static Bounds fromMinMax(Vec2 min, Vec2 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
 
   Vec2 min() const { return center - extents; }
   Vec2 max() const { return center + extents; }

@@ -33,7 +33,8 @@ void CapsuleShape::build(const ShapeFrame& frame, ShapeGeometry& out) const {
   if (half <= 0) return;
   out.addCircle(frame.apply(o - axis * half), r * scale);
   out.addPolygon({frame.apply(o - axis * half - side * r), frame.apply(o - axis * half + side * r),
-                  frame.apply(o + axis * half + side * r), frame.apply(o + axis * half - side * r)});
+                  frame.apply(o + axis * half + side * r),
+                  frame.apply(o + axis * half - side * r)});
 }
 
 ENGINE_REGISTER_COMPONENT(CapsuleShape, "CapsuleShape") {}

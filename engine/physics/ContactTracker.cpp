@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/physics/Body.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/Shape.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -40,7 +42,7 @@ struct ContactTracker::Validity {
   }
 };
 
-ContactTracker::ContactTracker() { byKey_.reserve(1024); }
+ContactTracker::ContactTracker() = default;
 
 // ---------------------------------------------------------------- pairs
 
@@ -68,7 +70,7 @@ uint32_t ContactTracker::createPair(ShapeRecord& a, ShapeRecord& b, ContactKind 
   b.pairs.push_back(index);
   p.activeSlot = static_cast<uint32_t>(active_.size());
   active_.push_back(index);
-  byKey_[p.key] = index;
+  byKey_.set(p.key, index);
   return index;
 }
 
@@ -89,7 +91,7 @@ void ContactTracker::release(uint32_t index) {
   active_[p.activeSlot] = movedActive;
   pairs_[movedActive].activeSlot = p.activeSlot;
   active_.pop_back();
-  if (auto it = byKey_.find(p.key); it != byKey_.end() && it->second == index) byKey_.erase(it);
+  byKey_.erase(p.key, index);
   p.live = false;
   ++p.generation;
   free_.push_back(index);
@@ -114,17 +116,17 @@ void ContactTracker::touch(ShapeRecord& first, ShapeRecord& second, ContactKind 
     std::swap(oriented.velocityFirst, oriented.velocitySecond);
   }
   const uint64_t key = keyOf(*a, *b);
-  if (auto it = byKey_.find(key); it != byKey_.end()) {
-    Pair& p = pairs_[it->second];
+  if (const uint32_t found = byKey_.find(key); found != PairIndex::kNone) {
+    Pair& p = pairs_[found];
     if (p.seen == scan_) return;  // another piece of the same two shapes
     p.seen = scan_;
     if (p.kind == kind) {
-      events_.push_back({it->second, p.generation, Phase::Stay, kind, oriented});
+      events_.push_back({found, p.generation, Phase::Stay, kind, oriented});
       return;
     }
     // A shape switched between trigger and solid: the old contact ends, a new one begins.
     p.ending = true;
-    exits_.push_back({it->second, p.generation, Phase::Exit, p.kind, {}});
+    exits_.push_back({found, p.generation, Phase::Exit, p.kind, {}});
   }
   const uint32_t index = createPair(*a, *b, kind);
   events_.push_back({index, pairs_[index].generation, Phase::Enter, kind, oriented});
@@ -144,15 +146,21 @@ void ContactTracker::endScan() {
 ContactTracker::Hook ContactTracker::hookFor(ContactKind kind, Phase phase) {
   if (kind == ContactKind::Trigger) {
     switch (phase) {
-      case Phase::Enter: return &Component::onTriggerEnter;
-      case Phase::Stay: return &Component::onTriggerStay;
-      case Phase::Exit: return &Component::onTriggerExit;
+      case Phase::Enter:
+        return &Component::onTriggerEnter;
+      case Phase::Stay:
+        return &Component::onTriggerStay;
+      case Phase::Exit:
+        return &Component::onTriggerExit;
     }
   }
   switch (phase) {
-    case Phase::Enter: return &Component::onCollisionEnter;
-    case Phase::Stay: return &Component::onCollisionStay;
-    case Phase::Exit: break;
+    case Phase::Enter:
+      return &Component::onCollisionEnter;
+    case Phase::Stay:
+      return &Component::onCollisionStay;
+    case Phase::Exit:
+      break;
   }
   return &Component::onCollisionExit;
 }
@@ -214,7 +222,8 @@ std::vector<ContactTracker::EndedPair> ContactTracker::detach(ShapeRecord& rec) 
     const bool selfIsA = p.a == &rec;
     ShapeRecord* other = selfIsA ? p.b : p.a;
     const bool aHeard = (p.heard & 1) != 0, bHeard = (p.heard & 2) != 0;
-    ended.push_back({other, other->epoch, p.kind, selfIsA ? aHeard : bHeard, selfIsA ? bHeard : aHeard});
+    ended.push_back(
+        {other, other->epoch, p.kind, selfIsA ? aHeard : bHeard, selfIsA ? bHeard : aHeard});
     release(index);
   }
   return ended;
@@ -261,13 +270,16 @@ bool ContactTracker::notifySide(ShapeRecord& self, ShapeRecord& other, bool self
   }
   GameObject* bodyObject = self.body != nullptr ? self.body->object : nullptr;
   GameObject* targets[2] = {self.object, bodyObject != self.object ? bodyObject : nullptr};
+  // The side's own shape and body do not listen; passing them by spares reading them.
+  const Component* shape = self.shape;
+  const Component* body = self.body != nullptr ? self.body->body : nullptr;
   for (GameObject* go : targets) {
     if (go == nullptr) continue;
     // Components added by a handler hear from the next notification on.
     const size_t count = go->components().size();
     for (size_t i = 0; i < count && i < go->components().size(); ++i) {
       Component* comp = go->components()[i].get();
-      if (comp->isDestroyed()) continue;
+      if (comp == shape || comp == body || comp->isDestroyed()) continue;
       (comp->*hook)(c);
       if (!valid.holds()) return false;
     }

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "engine/physics/PairIndex.h"
 #include "engine/physics/ShapeRecord.h"
 
 namespace engine {
@@ -94,7 +94,7 @@ class ContactTracker {
   std::vector<Pair> pairs_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;
-  std::unordered_map<uint64_t, uint32_t> byKey_;
+  PairIndex byKey_;
   std::vector<Event> exits_;
   std::vector<Event> events_;
   uint32_t scan_ = 0;

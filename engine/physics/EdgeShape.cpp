@@ -21,7 +21,8 @@ void EdgeShape::build(const ShapeFrame& frame, ShapeGeometry& out) const {
   for (size_t i = 0; i + 1 < n; ++i) {
     out.addSegment(frame.apply(points_[i] + offset()), frame.apply(points_[i + 1] + offset()));
   }
-  if (loop_ && n > 2) out.addSegment(frame.apply(points_[n - 1] + offset()), frame.apply(points_[0] + offset()));
+  if (loop_ && n > 2)
+    out.addSegment(frame.apply(points_[n - 1] + offset()), frame.apply(points_[0] + offset()));
 }
 
 ENGINE_REGISTER_COMPONENT(EdgeShape, "EdgeShape") {}

@@ -27,6 +27,9 @@ Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 bool finite(float v) { return std::isfinite(v); }
 
+// Friction, bounce and damping below zero (or not numbers) would send the solver off to infinity.
+float nonNegative(float v) { return finite(v) && v > 0 ? v : 0.0f; }
+
 // A transform's world pose as the simulation takes it; what is not finite counts as zero, since
 // the simulation cannot recover from it.
 struct Pose {
@@ -41,9 +44,12 @@ Pose poseOf(const Transform& t) {
 
 b2BodyType typeOf(BodyKind kind) {
   switch (kind) {
-    case BodyKind::Kinematic: return b2_kinematicBody;
-    case BodyKind::Static: return b2_staticBody;
-    case BodyKind::Dynamic: break;
+    case BodyKind::Kinematic:
+      return b2_kinematicBody;
+    case BodyKind::Static:
+      return b2_staticBody;
+    case BodyKind::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -60,7 +66,8 @@ class PieceShape {
         break;
       case ShapePiece::Kind::Polygon: {
         b2Vec2 v[b2_maxPolygonVertices];
-        for (int i = 0; i < p.count; ++i) v[i].Set(p.points[static_cast<size_t>(i)].x, p.points[static_cast<size_t>(i)].y);
+        for (int i = 0; i < p.count; ++i)
+          v[i].Set(p.points[static_cast<size_t>(i)].x, p.points[static_cast<size_t>(i)].y);
         polygon_.Set(v, p.count);
         shape_ = &polygon_;
         break;
@@ -304,8 +311,8 @@ void PhysicsScene::geometryOf(const ShapeRecord& rec, ShapeGeometry& out, ShapeF
 void PhysicsScene::createFixtures(ShapeRecord& rec, const ShapeGeometry& geometry) {
   b2Body* carrier = rec.carrier();
   b2FixtureDef def;
-  def.friction = rec.shape->friction();
-  def.restitution = rec.shape->bounciness();
+  def.friction = nonNegative(rec.shape->friction());
+  def.restitution = nonNegative(rec.shape->bounciness());
   def.density = 0;  // mass is set per body, see updateMass()
   def.isSensor = rec.trigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
@@ -395,8 +402,8 @@ void PhysicsScene::setShapeMaterial(Shape& shape) {
   ShapeRecord* rec = shape.record_;
   if (rec == nullptr || !rec->inSimulation()) return;
   for (b2Fixture* f : rec->fixtures) {
-    f->SetFriction(shape.friction());
-    f->SetRestitution(shape.bounciness());
+    f->SetFriction(nonNegative(shape.friction()));
+    f->SetRestitution(nonNegative(shape.bounciness()));
   }
   for (b2ContactEdge* e = rec->carrier()->GetContactList(); e != nullptr; e = e->next) {
     b2Contact* c = e->contact;
@@ -431,8 +438,8 @@ BodyRecord& PhysicsScene::recordOf(Body& body) {
   def.angle = pose.angle;
   def.enabled = false;
   def.fixedRotation = body.freezeRotation();
-  def.linearDamping = body.linearDamping();
-  def.angularDamping = body.angularDamping();
+  def.linearDamping = nonNegative(body.linearDamping());
+  def.angularDamping = nonNegative(body.angularDamping());
   def.linearVelocity.Set(body.velocity_.x, body.velocity_.y);
   def.angularVelocity = body.angularVelocity_ * mathf::Deg2Rad;
   br.b2 = b2_->CreateBody(&def);
@@ -515,7 +522,8 @@ void PhysicsScene::applyBodySettings(Body& body) {
   if (b->GetType() != type) b->SetType(type);
   if (b->IsFixedRotation() != body.freezeRotation()) b->SetFixedRotation(body.freezeRotation());
   b->SetLinearDamping(finite(body.linearDamping()) ? std::max(0.0f, body.linearDamping()) : 0.0f);
-  b->SetAngularDamping(finite(body.angularDamping()) ? std::max(0.0f, body.angularDamping()) : 0.0f);
+  b->SetAngularDamping(finite(body.angularDamping()) ? std::max(0.0f, body.angularDamping())
+                                                     : 0.0f);
   updateMass(*br);
 }
 
@@ -573,7 +581,8 @@ void PhysicsScene::syncBody(BodyRecord& br) {
   if (t.changeStamp() == br.stamp) return;
   br.stamp = t.changeStamp();
   const Pose pose = poseOf(t);
-  if (pose.position.x == br.syncedX && pose.position.y == br.syncedY && pose.angle == br.syncedAngle) {
+  if (pose.position.x == br.syncedX && pose.position.y == br.syncedY &&
+      pose.angle == br.syncedAngle) {
     return;
   }
   teleport(br, fromB2(pose.position), pose.angle);
@@ -661,7 +670,8 @@ void PhysicsScene::restoreMoves() {
 void PhysicsScene::writeBack() {
   for (BodyRecord* br : bodies_) {
     b2Body* b = br->b2;
-    if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    // Asleep or not: a body that fell asleep in this step still moved in it.
+    if (b->GetType() == b2_staticBody) continue;
     const b2Vec2 p = b->GetPosition();
     const float a = b->GetAngle();
     const bool moved = p.x != br->syncedX || p.y != br->syncedY;
@@ -702,7 +712,8 @@ void PhysicsScene::scanContacts() {
       b2WorldManifold wm;
       c->GetWorldManifold(&wm);
       info.pointCount = std::min(c->GetManifold()->pointCount, 2);
-      for (int i = 0; i < info.pointCount; ++i) info.points[static_cast<size_t>(i)] = fromB2(wm.points[i]);
+      for (int i = 0; i < info.pointCount; ++i)
+        info.points[static_cast<size_t>(i)] = fromB2(wm.points[i]);
       info.normal = fromB2(wm.normal);
     }
     contacts_.touch(*shapeRecordOf(fa), *shapeRecordOf(fb),

@@ -43,7 +43,8 @@ std::vector<Shape*> PhysicsWorld::overlapCircle(Vec2 center, float radius, uint3
 std::vector<Shape*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32_t layerMask) {
   // A box of no width still finds what it crosses.
   const float minHalf = ShapeGeometry::kWeldDistance;
-  const Vec2 h{std::max(std::fabs(size.x) * 0.5f, minHalf), std::max(std::fabs(size.y) * 0.5f, minHalf)};
+  const Vec2 h{std::max(std::fabs(size.x) * 0.5f, minHalf),
+               std::max(std::fabs(size.y) * 0.5f, minHalf)};
   ShapeGeometry query;
   query.addPolygon({center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y},
                     center + Vec2{-h.x, h.y}});

@@ -56,6 +56,15 @@ class Shape : public Component {
   // Appends the geometry, mapped by `frame` from the object's local space.
   virtual void build(const ShapeFrame& frame, ShapeGeometry& out) const = 0;
 
+  // A shape or body does not listen to contacts itself (listeners are other components), so
+  // notifications pass it by.
+  void onTriggerEnter(const Contact&) final {}
+  void onTriggerStay(const Contact&) final {}
+  void onTriggerExit(const Contact&) final {}
+  void onCollisionEnter(const Contact&) final {}
+  void onCollisionStay(const Contact&) final {}
+  void onCollisionExit(const Contact&) final {}
+
  protected:
   Shape() = default;
   Shape(const Shape& other);

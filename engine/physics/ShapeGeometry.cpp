@@ -10,7 +10,9 @@ namespace {
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float signedArea(std::span<const Vec2> p) {
   float twice = 0;
@@ -56,7 +58,8 @@ bool isConvex(const std::vector<Vec2>& ccw) {
 }
 
 std::vector<Vec2> convexHull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(),
+            [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
   std::vector<Vec2> h(2 * p.size());
   size_t k = 0;
@@ -163,7 +166,8 @@ bool ShapeGeometry::addTriangulated(const std::vector<Vec2>& ccw) {
 
 void ShapeGeometry::addConvex(std::span<const Vec2> ccw) {
   if (ccw.size() < 3 || ccw.size() > static_cast<size_t>(ShapePiece::kMaxVertices)) return;
-  if (signedArea(ccw) < kMinArea) return;
+  const float area = signedArea(ccw);
+  if (!(area >= kMinArea) || !std::isfinite(area)) return;
   const float w2 = kWeldDistance * kWeldDistance;
   for (size_t i = 0; i < ccw.size(); ++i) {
     for (size_t j = i + 1; j < ccw.size(); ++j) {

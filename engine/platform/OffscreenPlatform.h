@@ -22,7 +22,8 @@ class OffscreenPlatform : public PresentationPlatform {
   std::shared_ptr<RenderBackend> renderBackend() const override { return backend_; }
 
  private:
-  explicit OffscreenPlatform(std::shared_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+  explicit OffscreenPlatform(std::shared_ptr<RenderBackend> backend)
+      : backend_(std::move(backend)) {}
   std::shared_ptr<RenderBackend> backend_;
 };
 

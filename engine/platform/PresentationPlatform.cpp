@@ -18,7 +18,8 @@ void installPresentation(World& world, std::shared_ptr<RenderBackend> backend) {
   if (!backend) backend = std::make_shared<NullRenderBackend>();
   if (world.system<InputSystem>() == nullptr) world.addSystem(std::make_shared<InputSystem>());
   if (world.system<UiSystem>() == nullptr) world.addSystem(std::make_shared<UiSystem>());
-  if (world.system<RenderSystem>() == nullptr) world.addSystem(std::make_shared<RenderSystem>(std::move(backend)));
+  if (world.system<RenderSystem>() == nullptr)
+    world.addSystem(std::make_shared<RenderSystem>(std::move(backend)));
 }
 
 void installPresentation(World& world, Platform& platform) {

@@ -32,9 +32,12 @@ namespace {
 
 int mouseButton(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -52,8 +55,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const std::string& title, int wid
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (impl->window == nullptr) {
     log::warning(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
@@ -82,7 +85,8 @@ void SdlPlatform::updateLayout() {
   impl_->areaY = (oh - impl_->areaH) / 2;
   Screen::setSize(impl_->areaW, impl_->areaH);
   float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 &&
+      ddpi > 0) {
     Screen::setDpi(ddpi * impl_->pixelsPerPoint);
   }
   impl_->backend->resize(impl_->areaW, impl_->areaH);
@@ -120,16 +124,19 @@ void SdlPlatform::pump(PlatformEvents& out) {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         const Vec2 p = windowToScreen(e.button.x * k, e.button.y * k);
         const int b = mouseButton(e.button.button);
-        e.type == SDL_MOUSEBUTTONDOWN ? InputEvents::pointerDown(p, b) : InputEvents::pointerUp(p, b);
+        e.type == SDL_MOUSEBUTTONDOWN ? InputEvents::pointerDown(p, b)
+                                      : InputEvents::pointerUp(p, b);
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) InputEvents::pointerMove(windowToScreen(e.motion.x * k, e.motion.y * k));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          InputEvents::pointerMove(windowToScreen(e.motion.x * k, e.motion.y * k));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const Vec2 p = windowToScreen(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
+        const Vec2 p = windowToScreen(e.tfinger.x * static_cast<float>(ow),
+                                      e.tfinger.y * static_cast<float>(oh));
         const int id = static_cast<int>(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) InputEvents::fingerDown(id, p);
         if (e.type == SDL_FINGERMOTION) InputEvents::fingerMove(id, p);

@@ -20,7 +20,8 @@ class SdlPlatform : public PresentationPlatform {
   static constexpr float kWidestPortrait = 3.0f / 4.0f;
 
   // Null (logged) when no display can be opened.
-  static std::unique_ptr<SdlPlatform> open(const std::string& title, int width = Screen::kDefaultWidth,
+  static std::unique_ptr<SdlPlatform> open(const std::string& title,
+                                           int width = Screen::kDefaultWidth,
                                            int height = Screen::kDefaultHeight);
   ~SdlPlatform() override;
 

@@ -107,7 +107,8 @@ std::shared_ptr<const Bitmap> Font::rasterise(std::string_view text, int pixelSi
   if (text.empty()) return nullptr;
   TTF_Font* f = impl_->at(pixelSize, bold);
   if (f == nullptr) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
   if (s == nullptr) return nullptr;
   auto bitmap = bitmapFromSurface(s);
   SDL_FreeSurface(s);

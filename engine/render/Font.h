@@ -27,7 +27,8 @@ class Font {
   std::shared_ptr<const Bitmap> rasterise(std::string_view text, int pixelSize, bool bold);
 
   static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kDefaultBold =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
  private:
   Font();

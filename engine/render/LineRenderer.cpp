@@ -51,7 +51,9 @@ void buildLineMesh(const std::vector<Vec2>& path, float width, bool loop, const 
   if (n < 2 || width <= 0) return;
   const float half = width / 2;
   const uint32_t base = static_cast<uint32_t>(vertices.size());
-  auto segmentNormal = [&](size_t a, size_t b) { return (path[b] - path[a]).normalized().perpendicular(); };
+  auto segmentNormal = [&](size_t a, size_t b) {
+    return (path[b] - path[a]).normalized().perpendicular();
+  };
   for (size_t i = 0; i < n; ++i) {
     const bool first = i == 0, last = i == n - 1;
     Vec2 normal;

@@ -21,7 +21,8 @@ const Bitmap* Painter::textBitmap(const std::string& text, int size, bool bold) 
   TextKey key{text, size, bold};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    it = texts_.emplace(std::move(key), CachedText{Font::instance().rasterise(text, size, bold), 0}).first;
+    it = texts_.emplace(std::move(key), CachedText{Font::instance().rasterise(text, size, bold), 0})
+             .first;
   }
   it->second.lastFrame = frame_;
   return it->second.bitmap.get();
@@ -39,7 +40,8 @@ void Painter::dropOldTexts() {
 
 void Painter::flush(RenderBackend& backend) {
   if (!indices_.empty()) {
-    backend.drawTriangles(batchTexture_, vertices_, indices_, batchClipped_ ? &batchClip_ : nullptr);
+    backend.drawTriangles(batchTexture_, vertices_, indices_,
+                          batchClipped_ ? &batchClip_ : nullptr);
   }
   vertices_.clear();
   indices_.clear();
@@ -67,7 +69,8 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     const Bitmap* texture = nullptr;
     Vec2 target[4];
     if (item.kind != RenderQueue::Kind::Mesh) {
-      for (int i = 0; i < 4; ++i) target[i] = world ? worldToTarget(item.corners[i]) : screenToTarget(item.corners[i]);
+      for (int i = 0; i < 4; ++i)
+        target[i] = world ? worldToTarget(item.corners[i]) : screenToTarget(item.corners[i]);
     }
     if (item.kind == RenderQueue::Kind::Text) {
       texture = textBitmap(queue.text(item), item.pixelSize, item.bold);
@@ -86,7 +89,8 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
       frameBitmaps_.push_back(std::move(raster));
     }
     Rect clip;
-    if (item.clipped) clip = Rect(item.clip.x, h - item.clip.yMax(), item.clip.width, item.clip.height);
+    if (item.clipped)
+      clip = Rect(item.clip.x, h - item.clip.yMax(), item.clip.width, item.clip.height);
     if (texture != batchTexture_ || item.clipped != batchClipped_ ||
         (item.clipped && !(clip == batchClip_))) {
       flush(backend);
@@ -109,7 +113,9 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     }
     const Rect uv = item.kind == RenderQueue::Kind::Text ? Rect(0, 0, 1, 1) : item.uv;
     // uv: corner 0 is bottom-left, which is the picture's lower edge (uv y grows downwards).
-    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()},
+    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
+                         {uv.xMax(), uv.yMax()},
+                         {uv.xMax(), uv.yMin()},
                          {uv.xMin(), uv.yMin()}};
     for (int i = 0; i < 4; ++i) vertices_.push_back({target[i], uvs[i], tint});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

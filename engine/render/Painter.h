@@ -42,7 +42,8 @@ class Painter {
   };
   struct TextKeyHash {
     size_t operator()(const TextKey& k) const {
-      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.size) << 1) ^ (k.bold ? 1 : 0);
+      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.size) << 1) ^
+             (k.bold ? 1 : 0);
     }
   };
   struct CachedText {

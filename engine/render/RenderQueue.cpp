@@ -58,7 +58,8 @@ std::string sortingLayerName(int id) {
 void setSortingLayers(const std::vector<std::string>& namesBackToFront) {
   LayerTable& t = layerTable();
   const auto def = std::find(namesBackToFront.begin(), namesBackToFront.end(), "Default");
-  const int base = def == namesBackToFront.end() ? 0 : -static_cast<int>(def - namesBackToFront.begin());
+  const int base =
+      def == namesBackToFront.end() ? 0 : -static_cast<int>(def - namesBackToFront.begin());
   t.layers.clear();
   int id = base;
   for (const std::string& n : namesBackToFront) t.layers.emplace_back(n, id++);
@@ -138,9 +139,10 @@ uint32_t RenderQueue::addMesh(std::span<const DrawVertex> vertices,
   return item.firstVertex;
 }
 
-void RenderQueue::submitMesh(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices,
-                             int sortingLayer, int order, float depth,
-                             std::shared_ptr<const SpriteImage> image, float rasterScale) {
+void RenderQueue::submitMesh(std::span<const DrawVertex> vertices,
+                             std::span<const uint32_t> indices, int sortingLayer, int order,
+                             float depth, std::shared_ptr<const SpriteImage> image,
+                             float rasterScale) {
   if (discarding_ || vertices.empty() || indices.size() < 3) return;
   Item& item = push(Kind::Mesh, Space::World);
   item.sortingLayer = sortingLayer;

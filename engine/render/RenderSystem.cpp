@@ -26,7 +26,8 @@ void loadSortingLayers() {
   std::string error;
   auto json = text ? parseJson(*text, &error) : std::nullopt;
   std::vector<std::string> names;
-  const Json* list = json && json->is_object() && json->contains("layers") ? &(*json)["layers"] : nullptr;
+  const Json* list =
+      json && json->is_object() && json->contains("layers") ? &(*json)["layers"] : nullptr;
   if (list != nullptr && list->is_array()) {
     for (const Json& n : *list) {
       if (n.is_string()) names.push_back(n.get<std::string>());

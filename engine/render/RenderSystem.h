@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/render/RenderQueue.h"
 #include "engine/render/Painter.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {

@@ -45,7 +45,8 @@ struct SdlRenderBackend::Impl {
   bool makeTarget() {
     if (window == nullptr) return true;
     if (target != nullptr) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
     if (target == nullptr) {
       log::error(std::string("cannot create the frame texture: ") + SDL_GetError());
       return false;
@@ -83,7 +84,8 @@ struct SdlRenderBackend::Impl {
     if (target == nullptr) return nullptr;
     auto bitmap = std::make_shared<Bitmap>(width, height);
     SDL_SetRenderTarget(renderer, target);
-    const int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, bitmap->data(), width * 4);
+    const int rc =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, bitmap->data(), width * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     return rc == 0 ? bitmap : nullptr;
   }
@@ -96,7 +98,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::offscreen(int width, int hei
   auto impl = std::make_unique<Impl>();
   impl->width = std::max(width, 1);
   impl->height = std::max(height, 1);
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, impl->width, impl->height, 32, SDL_PIXELFORMAT_RGBA32);
+  impl->surface =
+      SDL_CreateRGBSurfaceWithFormat(0, impl->width, impl->height, 32, SDL_PIXELFORMAT_RGBA32);
   if (impl->surface == nullptr) {
     log::error(std::string("cannot create the offscreen surface: ") + SDL_GetError());
     return nullptr;
@@ -117,7 +120,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::forWindow(void* sdlWindow, b
   if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
   if (impl->renderer == nullptr) {
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    impl->renderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (impl->renderer == nullptr) {
     log::error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
@@ -128,7 +132,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::forWindow(void* sdlWindow, b
   return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
-const char* SdlRenderBackend::name() const { return impl_->window != nullptr ? "window" : "offscreen"; }
+const char* SdlRenderBackend::name() const {
+  return impl_->window != nullptr ? "window" : "offscreen";
+}
 int SdlRenderBackend::width() const { return impl_->width; }
 int SdlRenderBackend::height() const { return impl_->height; }
 
@@ -144,7 +150,8 @@ void SdlRenderBackend::resize(int width, int height) {
     SDL_DestroyRenderer(impl_->renderer);
     SDL_FreeSurface(impl_->surface);
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    impl_->renderer = impl_->surface != nullptr ? SDL_CreateSoftwareRenderer(impl_->surface) : nullptr;
+    impl_->renderer =
+        impl_->surface != nullptr ? SDL_CreateSoftwareRenderer(impl_->surface) : nullptr;
   } else {
     impl_->makeTarget();
   }
@@ -156,7 +163,8 @@ void SdlRenderBackend::beginFrame(const Color& clear) {
   if (impl_->target != nullptr) SDL_SetRenderTarget(impl_->renderer, impl_->target);
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+  SDL_SetRenderDrawColor(impl_->renderer, channel(clear.r), channel(clear.g), channel(clear.b),
+                         channel(clear.a));
   SDL_RenderClear(impl_->renderer);
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
 }
@@ -176,11 +184,13 @@ void SdlRenderBackend::drawTriangles(const Bitmap* texture, std::span<const Back
   }
   if (clip != nullptr) {
     const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
-                     static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+                     static_cast<int>(std::ceil(clip->width)),
+                     static_cast<int>(std::ceil(clip->height))};
     SDL_RenderSetClipRect(impl_->renderer, &r);
   }
   SDL_RenderGeometry(impl_->renderer, t, out.data(), static_cast<int>(out.size()),
-                     reinterpret_cast<const int*>(indices.data()), static_cast<int>(indices.size()));
+                     reinterpret_cast<const int*>(indices.data()),
+                     static_cast<int>(indices.size()));
   if (clip != nullptr) SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
 
@@ -198,7 +208,8 @@ void SdlRenderBackend::present() {
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(impl_->renderer);
   // The frame keeps its size, centred; the rest of the window is black.
-  const SDL_Rect dst{(ow - impl_->width) / 2, (oh - impl_->height) / 2, impl_->width, impl_->height};
+  const SDL_Rect dst{(ow - impl_->width) / 2, (oh - impl_->height) / 2, impl_->width,
+                     impl_->height};
   SDL_RenderCopy(impl_->renderer, impl_->target, nullptr, &dst);
   SDL_RenderPresent(impl_->renderer);
 }
@@ -212,7 +223,8 @@ Color SdlRenderBackend::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= impl_->width || y >= impl_->height) return Color::clear();
   if (impl_->surface != nullptr) {
     SDL_Surface* s = impl_->surface;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch + x * 4;
+    const Uint8* p =
+        static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch + x * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
   auto frame = impl_->readFrame();

@@ -68,7 +68,8 @@ Sprite::Sprite(std::shared_ptr<SpriteImage> image, Rect region, Vec2 pivot, floa
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
       name_(std::move(name)) {}
 
-Sprite::Sprite(std::shared_ptr<SpriteImage> image, Vec2 pivot, float pixelsPerUnit, std::string name)
+Sprite::Sprite(std::shared_ptr<SpriteImage> image, Vec2 pivot, float pixelsPerUnit,
+               std::string name)
     : Sprite(image,
              Rect(0, 0, image ? static_cast<float>(image->width()) : 0,
                   image ? static_cast<float>(image->height()) : 0),

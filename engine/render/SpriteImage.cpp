@@ -22,8 +22,8 @@ constexpr float kStepsPerOctave = 4;
 SDL_Surface* loadSvg(const std::string& svg, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (rw == nullptr) return nullptr;
-  SDL_Surface* s = (width > 0 && height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height)
-                                             : IMG_LoadSVG_RW(rw);
+  SDL_Surface* s =
+      (width > 0 && height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return s;
 }
@@ -40,7 +40,9 @@ std::shared_ptr<SpriteImage> SpriteImage::fromBitmap(std::shared_ptr<Bitmap> bit
 }
 
 std::shared_ptr<SpriteImage> SpriteImage::fromSvg(std::string svg, const std::string& name) {
-  SDL_Surface* natural = loadSvg(svg, 0, 0);
+  // SDL_image keeps a little memory of every document it cannot size, so text that is no SVG at
+  // all never reaches it.
+  SDL_Surface* natural = svg.find("<svg") != std::string::npos ? loadSvg(svg, 0, 0) : nullptr;
   if (natural == nullptr || natural->w <= 0 || natural->h <= 0) {
     if (natural != nullptr) SDL_FreeSurface(natural);
     log::error("cannot read SVG " + name);
@@ -83,7 +85,8 @@ size_t SpriteImage::cachedRasters() const {
 }
 
 std::shared_ptr<const Bitmap> SpriteImage::rasterise(int step) const {
-  const float biggest = static_cast<float>(kMaxSide) / static_cast<float>(std::max(width_, height_));
+  const float biggest =
+      static_cast<float>(kMaxSide) / static_cast<float>(std::max(width_, height_));
   const int maxStep = static_cast<int>(std::floor(std::log2(biggest) * kStepsPerOctave));
   step = std::clamp(step, -6 * static_cast<int>(kStepsPerOctave), maxStep);
   std::lock_guard lock(mutex_);

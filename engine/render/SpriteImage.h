@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// The picture behind one or more sprites: a PNG bitmap, or an SVG document rasterised at the size it
-// is drawn and cached per size.
+// The picture behind one or more sprites: a PNG bitmap, or an SVG document rasterised at the size
+// it is drawn and cached per size.
 class SpriteImage {
  public:
   static std::shared_ptr<SpriteImage> fromBitmap(std::shared_ptr<Bitmap> bitmap);

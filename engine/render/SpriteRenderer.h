@@ -14,9 +14,9 @@ namespace engine {
 
 class SpriteSheet;
 
-// Draws a sprite at its object's world placement, tinted by `color`. Mirroring comes from a negative
-// scale or the flip flags; sorting from the named layer and the order inside it, and from the
-// nearest SortingGroup above it.
+// Draws a sprite at its object's world placement, tinted by `color`. Mirroring comes from a
+// negative scale or the flip flags; sorting from the named layer and the order inside it, and from
+// the nearest SortingGroup above it.
 class SpriteRenderer : public Component, public Drawable, public AnimatedTarget {
  public:
   template <class V>

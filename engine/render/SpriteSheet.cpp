@@ -25,7 +25,8 @@ std::optional<std::vector<float>> numbers(const Json& json, std::string_view key
 
 class SheetReader {
  public:
-  SheetReader(const ResourceStore& store, std::string name) : store_(store), name_(std::move(name)) {}
+  SheetReader(const ResourceStore& store, std::string name)
+      : store_(store), name_(std::move(name)) {}
 
   std::shared_ptr<SpriteSheet> read(const Json& json) {
     if (!json.is_object()) return fail("not an object");
@@ -64,7 +65,8 @@ class SheetReader {
       return std::make_shared<Sprite>(image, pivot, ppu, name);
     }
     auto rect = numbers(entry, "rect", 4);
-    if (!rect || !image_) return fail(where + " needs \"file\", or \"rect\" and the sheet's \"image\"");
+    if (!rect || !image_)
+      return fail(where + " needs \"file\", or \"rect\" and the sheet's \"image\"");
     return std::make_shared<Sprite>(image_, Rect((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]),
                                     pivot, ppu, name);
   }

@@ -92,7 +92,12 @@ void Runtime::loop(World& world) {
     if (events.quit) break;
     for (bool f : events.focus) world.queueFocus(f);
     if (script_) script_->beforeFrame(Time::timeAsDouble());
-    if (quit_) break;
+    if (quit_) {
+      // A screenshot asked for right before quit shows the last drawn frame.
+      for (const std::string& f : screenshotsDue_) takeScreenshot(f);
+      screenshotsDue_.clear();
+      break;
+    }
     HttpClient::instance().poll();
     float dt = kHeadlessFrameTime;
     if (!platform_->headless()) {

@@ -43,9 +43,15 @@ class Button : public Component, public PointerHandler {
 
   Button() = default;
   Button(const Button& o)
-      : Component(o), PointerHandler(o), interactable(o.interactable),
-        targetGraphic(o.targetGraphic), normalColor(o.normalColor), pressedColor(o.pressedColor),
-        disabledColor(o.disabledColor), onClick(o.onClick), onPress(o.onPress),
+      : Component(o),
+        PointerHandler(o),
+        interactable(o.interactable),
+        targetGraphic(o.targetGraphic),
+        normalColor(o.normalColor),
+        pressedColor(o.pressedColor),
+        disabledColor(o.disabledColor),
+        onClick(o.onClick),
+        onPress(o.onPress),
         onRelease(o.onRelease) {}
 
   // Own flag and every canvas group above.

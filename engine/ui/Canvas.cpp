@@ -31,7 +31,8 @@ void layoutTree(GameObject& go, const Rect& parentRect) {
   if (!go.activeSelf()) return;
   Rect own = parentRect;
   if (auto* rt = go.getComponent<RectTransform>()) {
-    if (const auto* safe = go.getComponent<SafeArea>(); safe != nullptr && safe->enabled()) safe->apply(*rt);
+    if (const auto* safe = go.getComponent<SafeArea>(); safe != nullptr && safe->enabled())
+      safe->apply(*rt);
     rt->layout(parentRect);
     if (auto* group = go.getComponent<LayoutGroup>(); group != nullptr && group->enabled()) {
       group->arrange(*rt);
@@ -70,11 +71,13 @@ void collectTree(GameObject& go, RenderQueue& queue, DrawState state, float scal
     UiDrawContext context{queue, state.alpha, scale};
     g->draw(context);
   }
-  for (Transform* child : go.transform().children()) collectTree(child->gameObject(), queue, state, scale);
+  for (Transform* child : go.transform().children())
+    collectTree(child->gameObject(), queue, state, scale);
 }
 
 // Topmost first: children in reverse order before the element itself.
-bool raycastTree(const GameObject& go, Vec2 point, bool blocks, std::vector<Graphic*>& hits, bool all) {
+bool raycastTree(const GameObject& go, Vec2 point, bool blocks, std::vector<Graphic*>& hits,
+                 bool all) {
   if (!go.activeSelf()) return false;
   if (const auto* g = go.getComponent<CanvasGroup>(); g != nullptr && g->enabled()) {
     blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
@@ -108,7 +111,8 @@ float Canvas::scaleFactor() const {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+  const float logW = std::log2(w / referenceResolution.x),
+              logH = std::log2(h / referenceResolution.y);
   return std::exp2(logW + (logH - logW) * m);
 }
 

@@ -22,7 +22,8 @@ float GridLayoutGroup::place(const std::vector<RectTransform*>& children, const 
   const int n = static_cast<int>(children.size());
   const int cols = std::min(columnCount(content.width), n);
   const int rows = (n + cols - 1) / cols;
-  const Vec2 block{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+  const Vec2 block{cols * cellSize.x + (cols - 1) * spacing.x,
+                   rows * cellSize.y + (rows - 1) * spacing.y};
   const Vec2 offset = alignOffset(block, content);
   for (int i = 0; i < n; ++i) {
     const int col = i % cols, row = i / cols;

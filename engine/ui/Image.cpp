@@ -37,7 +37,9 @@ Vec2 uvAt(const Rect& r, const Rect& uv, Vec2 p) {
 
 }  // namespace
 
-void Image::setSprite(std::shared_ptr<Sprite> s) { sprite = AssetRef<Sprite>(std::move(s), std::string()); }
+void Image::setSprite(std::shared_ptr<Sprite> s) {
+  sprite = AssetRef<Sprite>(std::move(s), std::string());
+}
 
 void Image::setAnimatedSprite(std::string_view name) {
   if (name.empty()) {
@@ -54,7 +56,8 @@ void Image::setAnimatedSprite(std::string_view name) {
 }
 
 void Image::drawRadial(UiDrawContext& context, const Rect& r, const Rect& uv,
-                       const std::shared_ptr<const SpriteImage>& image, const Color& tint, float f) {
+                       const std::shared_ptr<const SpriteImage>& image, const Color& shade,
+                       float f) {
   const Transform& t = transform();
   std::vector<DrawVertex> vertices;
   std::vector<uint32_t> indices;
@@ -75,10 +78,10 @@ void Image::drawRadial(UiDrawContext& context, const Rect& r, const Rect& uv,
   }
   std::sort(angles.begin(), angles.end(),
             [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
-  vertices.push_back({t.transformPoint(c).xy(), uvAt(r, uv, c), tint});
+  vertices.push_back({t.transformPoint(c).xy(), uvAt(r, uv, c), shade});
   for (float a : angles) {
     const Vec2 p = boundaryPoint(r, a);
-    vertices.push_back({t.transformPoint(p).xy(), uvAt(r, uv, p), tint});
+    vertices.push_back({t.transformPoint(p).xy(), uvAt(r, uv, p), shade});
   }
   for (uint32_t i = 1; i + 1 < vertices.size(); ++i) indices.insert(indices.end(), {0, i, i + 1});
   // Raster pixels per natural pixel of the picture, as drawn.
@@ -93,9 +96,9 @@ void Image::drawRadial(UiDrawContext& context, const Rect& r, const Rect& uv,
 void Image::draw(UiDrawContext& context) {
   RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
-  Color tint = color * this->tint;
-  tint.a *= context.alpha;
-  if (tint.a <= 0) return;
+  Color shade = color * tint;
+  shade.a *= context.alpha;
+  if (shade.a <= 0) return;
   Rect r = rt->rect();
   Rect uv(0, 0, 1, 1);
   std::shared_ptr<const SpriteImage> image;
@@ -120,7 +123,7 @@ void Image::draw(UiDrawContext& context) {
     if (f <= 0) return;
     if (fillMethod == FillMethod::Radial360) {
       if (f < 1) {
-        drawRadial(context, r, uv, image, tint, f);
+        drawRadial(context, r, uv, image, shade, f);
         return;
       }
     } else if (fillMethod == FillMethod::Horizontal) {
@@ -140,9 +143,10 @@ void Image::draw(UiDrawContext& context) {
       uv.height *= f;
     }
   }
-  const Vec2 corners[4] = {t.transformPoint(r.min()).xy(), t.transformPoint(Vec2{r.xMax(), r.y}).xy(),
-                           t.transformPoint(r.max()).xy(), t.transformPoint(Vec2{r.x, r.yMax()}).xy()};
-  context.queue.submitScreenQuad(corners, tint, image, uv);
+  const Vec2 corners[4] = {
+      t.transformPoint(r.min()).xy(), t.transformPoint(Vec2{r.xMax(), r.y}).xy(),
+      t.transformPoint(r.max()).xy(), t.transformPoint(Vec2{r.x, r.yMax()}).xy()};
+  context.queue.submitScreenQuad(corners, shade, image, uv);
 }
 
 }  // namespace engine

@@ -46,7 +46,8 @@ class Image : public Graphic {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1;
-  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 top, 1 right, 2 bottom, 3 left.
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 top, 1 right, 2 bottom, 3
+  // left.
   int fillOrigin = 0;
   bool fillClockwise = true;
   // Where animated sprite names are looked up (else they are resource paths).
@@ -58,7 +59,7 @@ class Image : public Graphic {
 
  private:
   void drawRadial(UiDrawContext& context, const Rect& r, const Rect& uv,
-                  const std::shared_ptr<const SpriteImage>& image, const Color& tint, float fill);
+                  const std::shared_ptr<const SpriteImage>& image, const Color& shade, float fill);
 };
 
 }  // namespace engine

@@ -40,8 +40,13 @@ class InputField : public Component, public PointerHandler {
 
   InputField() = default;
   InputField(const InputField& o)
-      : Component(o), PointerHandler(o), textComponent(o.textComponent), placeholder(o.placeholder),
-        characterLimit(o.characterLimit), interactable(o.interactable), onEndEdit(o.onEndEdit),
+      : Component(o),
+        PointerHandler(o),
+        textComponent(o.textComponent),
+        placeholder(o.placeholder),
+        characterLimit(o.characterLimit),
+        interactable(o.interactable),
+        onEndEdit(o.onEndEdit),
         text_(o.text_) {}
 
   const std::string& text() const { return text_; }

@@ -10,7 +10,8 @@ void LayoutGroup::put(RectTransform& child, const Rect& box) {
   child.anchorMax = {0, 1};
   child.sizeDelta = box.size();
   // The reference point is the parent's top-left corner; y grows down in the box.
-  child.anchoredPosition = {box.x + child.pivot.x * box.width, -(box.y + (1 - child.pivot.y) * box.height)};
+  child.anchoredPosition = {box.x + child.pivot.x * box.width,
+                            -(box.y + (1 - child.pivot.y) * box.height)};
 }
 
 Vec2 LayoutGroup::alignOffset(Vec2 block, const Rect& content) const {

@@ -25,10 +25,14 @@ std::optional<Color> namedColor(std::string_view name) {
     Color color;
   };
   static constexpr Named kNames[] = {
-      {"black", {0, 0, 0, 1}},           {"blue", {0, 0, 1, 1}},
-      {"green", {0, 0.5f, 0, 1}},        {"orange", {1, 0.5f, 0, 1}},
-      {"purple", {0.63f, 0.125f, 0.94f, 1}}, {"red", {1, 0, 0, 1}},
-      {"white", {1, 1, 1, 1}},           {"yellow", {1, 1, 0, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"green", {0, 0.5f, 0, 1}},
+      {"orange", {1, 0.5f, 0, 1}},
+      {"purple", {0.63f, 0.125f, 0.94f, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},
   };
   for (const Named& n : kNames) {
     if (n.name == name) return n.color;
@@ -53,7 +57,8 @@ std::optional<float> number(std::string_view v) {
 // Reads one tag's body (between '<' and '>'); false when it is not a recognised tag.
 class TagReader {
  public:
-  TagReader(Style& style, std::vector<TextRun>& out, const Color& base) : style_(style), out_(out), base_(base) {}
+  TagReader(Style& style, std::vector<TextRun>& out, const Color& base)
+      : style_(style), out_(out), base_(base) {}
 
   bool apply(std::string_view tag) {
     if (tag == "b") return ++style_.bold, true;
@@ -148,7 +153,8 @@ std::vector<TextRun> parseRichText(std::string_view text, const Color& baseColor
     const bool bold = style.bold > 0;
     if (!out.empty()) {
       TextRun& last = out.back();
-      if (last.kind == TextRun::Kind::Text && last.color == c && last.size == size && last.bold == bold) {
+      if (last.kind == TextRun::Kind::Text && last.color == c && last.size == size &&
+          last.bold == bold) {
         last.text.append(piece);
         return;
       }
@@ -175,7 +181,8 @@ std::vector<TextRun> parseRichText(std::string_view text, const Color& baseColor
     if (ch == '<') {
       const size_t close = text.find('>', i + 1);
       const size_t nextOpen = text.find('<', i + 1);
-      if (close != std::string_view::npos && (nextOpen == std::string_view::npos || close < nextOpen) &&
+      if (close != std::string_view::npos &&
+          (nextOpen == std::string_view::npos || close < nextOpen) &&
           tags.apply(text.substr(i + 1, close - i - 1))) {
         i = close + 1;
         continue;

@@ -2,13 +2,11 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SafeArea, "SafeArea") {}
-ENGINE_REGISTER_COMPONENT(RectMask, "RectMask") {}
 
 void SafeArea::apply(RectTransform& rect) const {
   const Rect safe = Screen::safeArea();

@@ -133,8 +133,9 @@ void Text::draw(UiDrawContext& context) {
   for (const TextPiece& p : l.pieces) {
     const float left = r.x + p.box.x, top = r.yMax() - p.box.y;
     const float right = left + p.box.width, bottom = top - p.box.height;
-    const Vec2 corners[4] = {t.transformPoint(Vec2{left, bottom}).xy(), t.transformPoint(Vec2{right, bottom}).xy(),
-                             t.transformPoint(Vec2{right, top}).xy(), t.transformPoint(Vec2{left, top}).xy()};
+    const Vec2 corners[4] = {
+        t.transformPoint(Vec2{left, bottom}).xy(), t.transformPoint(Vec2{right, bottom}).xy(),
+        t.transformPoint(Vec2{right, top}).xy(), t.transformPoint(Vec2{left, top}).xy()};
     Color c = p.color * Color(tint.r, tint.g, tint.b, 1);
     c.a *= alpha;
     if (c.a <= 0) continue;
@@ -142,7 +143,8 @@ void Text::draw(UiDrawContext& context) {
       const int px = static_cast<int>(std::lround(p.size * pixelScale));
       context.queue.submitScreenText(corners, p.text, px, p.bold, c);
     } else if (p.sprite && p.sprite->image()) {
-      context.queue.submitScreenQuad(corners, Color(1, 1, 1, c.a), p.sprite->image(), p.sprite->uvRect());
+      context.queue.submitScreenQuad(corners, Color(1, 1, 1, c.a), p.sprite->image(),
+                                     p.sprite->uvRect());
     }
   }
 }

@@ -124,9 +124,11 @@ class Layouter {
     while (i < a.text.size()) {
       size_t j = i, fits = i;
       while (j < a.text.size()) {
-        const size_t next = std::min(a.text.size(), j + utf8Length(static_cast<unsigned char>(a.text[j])));
+        const size_t next =
+            std::min(a.text.size(), j + utf8Length(static_cast<unsigned char>(a.text[j])));
         // The first character of a line goes on even when it alone is too wide.
-        if (x_ + font_.measure(std::string_view(a.text).substr(i, next - i), a.size, a.bold) > s_.width &&
+        if (x_ + font_.measure(std::string_view(a.text).substr(i, next - i), a.size, a.bold) >
+                s_.width &&
             (fits > i || !line_.atoms.empty())) {
           break;
         }
@@ -189,7 +191,9 @@ class Layouter {
         height = std::max(height, font_.lineHeight(a.size, a.bold));
       }
       const float baseline = y + ascent;
-      const float left = s_.horizontal < 0 ? 0 : (s_.horizontal == 0 ? (boxWidth - line.width) / 2 : boxWidth - line.width);
+      const float left = s_.horizontal < 0 ? 0
+                                           : (s_.horizontal == 0 ? (boxWidth - line.width) / 2
+                                                                 : boxWidth - line.width);
       emit(line, static_cast<int>(li), left, baseline, out);
       y += height * (li + 1 < lines_.size() ? s_.lineSpacing : 1);
     }

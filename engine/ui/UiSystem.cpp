@@ -35,7 +35,8 @@ GameObject* handlerOwner(GameObject* from, PointerEventKind kind) {
 
 std::vector<GameObject*> chain(GameObject* from) {
   std::vector<GameObject*> out;
-  for (Transform* t = from != nullptr ? &from->transform() : nullptr; t != nullptr; t = t->parent()) {
+  for (Transform* t = from != nullptr ? &from->transform() : nullptr; t != nullptr;
+       t = t->parent()) {
     out.push_back(&t->gameObject());
   }
   return out;
@@ -44,7 +45,8 @@ std::vector<GameObject*> chain(GameObject* from) {
 }  // namespace
 
 PointerHandler* findPointerHandler(GameObject* from, PointerEventKind kind, GameObject** owner) {
-  for (Transform* t = from != nullptr ? &from->transform() : nullptr; t != nullptr; t = t->parent()) {
+  for (Transform* t = from != nullptr ? &from->transform() : nullptr; t != nullptr;
+       t = t->parent()) {
     auto handlers = handlersOn(t->gameObject(), kind);
     if (!handlers.empty()) {
       if (owner != nullptr) *owner = &t->gameObject();

@@ -33,7 +33,9 @@ class UiSystem : public WorldSystem {
 
   // The element the pointer is over and the one that took the current press.
   GameObject* hovered() const { return hovered_.get(); }
-  GameObject* pressed() const { return pressTarget_.get() != nullptr ? pressTarget_.get() : clickTarget_.get(); }
+  GameObject* pressed() const {
+    return pressTarget_.get() != nullptr ? pressTarget_.get() : clickTarget_.get();
+  }
   bool dragging() const { return dragging_; }
 
  private:

@@ -103,7 +103,6 @@ void FarmerControl::update() {
     next = p + d * (2 * engine::mathf::clamp(speed, 0.0f, 1.0f));
   }
   MoveBodyTo(next);
-  if (engine::Time::frameCount() > 100 && engine::Time::frameCount() < 200) engine::log::info("DEBUG frame " + std::to_string(engine::Time::frameCount()) + " p " + p.toString() + " t " + transform().position().toString() + " st " + std::to_string(static_cast<int>(state)));
   if (state == states::Walk) {
     // The art faces left at scale +1.
     const float facing = p.x > target.x ? 1.0f : -1.0f;
@@ -114,7 +113,7 @@ void FarmerControl::update() {
 void FarmerControl::SteerTarget() {
   const engine::Vec3 steer = InputControl::swipeNow - InputControl::swipeStart;
   const engine::Vec3 d = steer.normalized();
-  target = transform().position().xy() + d.xy();
+  target = BodyPosition() + d.xy();
 }
 
 ICollidable* FarmerControl::ContractOf(engine::GameObject* obj) {
@@ -142,7 +141,6 @@ engine::Vec3 FarmerControl::GridCell(engine::Vec3 p) {
 }
 
 void FarmerControl::MarkerTo(engine::Vec3 p) {
-  engine::log::info("DEBUG marker to " + p.toString());
   if (engine::GameObject* marker = targetObj.get()) marker->transform().setPosition({p.x, p.y, 0});
 }
 
@@ -159,8 +157,7 @@ void FarmerControl::SetFlag(const std::string& name, bool value) {
 }
 
 void FarmerControl::StepTowardTarget() {
-  const engine::Vec3 p = transform().position();
-  const engine::Vec2 to = engine::Vec2::lerpUnclamped(p.xy(), target, kTapStep);
+  const engine::Vec2 to = engine::Vec2::lerpUnclamped(BodyPosition(), target, kTapStep);
   if (engine::Body* body = rigi.get()) body->setPosition(to);
   MoveBodyTo(to);
 }

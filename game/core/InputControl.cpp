@@ -65,8 +65,8 @@ void InputControl::update() {
   if (!playing()) return;
   if (AxesSteer()) return;
   // A press that lands on an element counts as the pointer being over it, also when it got there
-  // without a pointer entering (a mouse that rested on a button).
-  if (engine::Input::getMouseButtonDown(0) && !overUI && IsPointerOverUIObject()) OverUI();
+  // without a pointer entering (a mouse resting on a button); there is no hold to end.
+  if (engine::Input::getMouseButtonDown(0) && !overUI && IsPointerOverUIObject()) overUI = true;
   if (engine::Input::getMouseButtonDown(0) && !overUI && singleTouch()) {
     Press();
   } else if (engine::Input::getMouseButton(0) && !overUI && singleTouch()) {

@@ -14,6 +14,8 @@ void JoystickMove::awake() {
     return;
   }
   instance = this;
+  // The knob may be placed before it first becomes active.
+  r = R * (static_cast<float>(engine::Screen::width()) / 960.0f);
 }
 
 void JoystickMove::onDestroy() {

@@ -46,7 +46,6 @@ void PlayerControl::Idle() {
   interacting = false;
   const bool plow = HasTool(ToolClass::tools::plow);
   MarkerTo(plow ? GridCell(transform().position()) : engine::Vec3(target));
-  engine::log::info("DEBUG idle pos " + transform().position().toString() + " cell " + GridCell(transform().position()).toString() + " marker " + (targetObj ? targetObj->transform().position().toString() : std::string("-")) + " parent " + std::to_string(targetObj && targetObj->transform().parent() != nullptr));
   ShowMarker(plow || objTarget);
 }
 

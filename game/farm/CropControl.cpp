@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/content/Definition.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/core/CropClass.h"
 
 namespace pondaro {
 
@@ -18,6 +20,8 @@ void show(const engine::Ref<engine::GameObject>& layer, bool on) {
 int hundredths(float v) { return static_cast<int>(std::trunc(v * 100)); }
 
 }  // namespace
+
+void CropControl::awake() { CropClass::cropTypes = engine::loadAll<CropClass>("Crops/"); }
 
 void CropControl::start() {
   for (const auto& sprite : sortSprite) {

@@ -13,8 +13,9 @@
 
 namespace pondaro {
 
-// One square of farm soil. This minimal version keeps the plot's state, shows its soil layers and
-// is saved with the farm; acting on it only logs the call, until the crops land.
+// One square of farm soil. This minimal version loads the crop list, keeps the plot's state, shows
+// its soil layers and is saved with the farm; acting on it only logs the call, until the crops
+// land.
 class CropControl : public engine::Component, public ICollidable, public IStoreable {
  public:
   enum class states { non, grass, dirt, plow, crop, damp, harvest };
@@ -61,6 +62,7 @@ class CropControl : public engine::Component, public ICollidable, public IStorea
   void callUpdate() override;
 
  protected:
+  void awake() override;
   void start() override;
 };
 

@@ -709,6 +709,15 @@ std::optional<bool> Ludex::SessionStartListener(const RequestEvent& requestEvent
     return std::nullopt;
   }
   session->session_id = contents->session_id;
+  // Checkpoints queued before the confirmation wait paused for the id too; they go first, so
+  // that the service sees them before the stop.
+  for (const auto& [key, checkpoint] : session->checkpoints) {
+    if (!checkpoint || !checkpoint->rowId) continue;
+    if (auto record = LudexNetwork::record(*checkpoint->rowId);
+        record && record->status == ID_STATUS::PAUSED) {
+      LudexNetwork::ModifyPendingSessionStop(*checkpoint->rowId, session->session_id, true);
+    }
+  }
   if (session->stopRowId) {
     LudexNetwork::ModifyPendingSessionStop(*session->stopRowId, session->session_id, true);
   }

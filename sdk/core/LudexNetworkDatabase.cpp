@@ -41,18 +41,36 @@ LudexNetworkDatabase::Record readRecord(const engine::Json& element, size_t inde
 
 }  // namespace
 
-engine::Json LudexNetworkDatabase::toJson() const {
-  engine::Json index = engine::Json::object();
-  engine::Json list = engine::Json::array();
+std::string LudexNetworkDatabase::text() const {
+  // Built as text: a JSON object with thousands of members would be searched once per member.
+  std::vector<std::string> records;
+  records.reserve(queue.size());
+  size_t length = 64;
   for (const Record& record : queue) {
-    engine::Json json = engine::toJson(*record);
-    index[std::to_string(record->rowId)] = json;
-    list.push_back(std::move(json));
+    records.push_back(engine::dumpJson(engine::toJson(*record)));
+    length += 2 * records.back().size() + 16;
   }
-  engine::Json out = engine::Json::object();
-  out["dictionary"] = std::move(index);
-  out["queue"] = std::move(list);
-  out["requestId"] = requestId;
+  std::string out;
+  out.reserve(length);
+  out += R"({"dictionary":{)";
+  std::unordered_set<int32_t> written;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    // A row id the list holds twice is indexed by its first record, as reading does.
+    if (!written.insert(queue[i]->rowId).second) continue;
+    if (written.size() > 1) out += ',';
+    out += '"';
+    out += std::to_string(queue[i]->rowId);
+    out += "\":";
+    out += records[i];
+  }
+  out += R"(},"queue":[)";
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) out += ',';
+    out += records[i];
+  }
+  out += R"(],"requestId":)";
+  out += std::to_string(requestId);
+  out += '}';
   return out;
 }
 
@@ -88,7 +106,7 @@ std::optional<LudexNetworkDatabase> LudexNetworkDatabase::fromJson(const engine:
 }
 
 std::string LudexNetworkDatabase::encode() const {
-  return engine::crypto::base64Encode(engine::dumpJson(toJson()));
+  return engine::crypto::base64Encode(text());
 }
 
 std::optional<LudexNetworkDatabase> LudexNetworkDatabase::decode(const std::string& fileText,

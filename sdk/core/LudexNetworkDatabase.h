@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/json/Json.h"
@@ -22,7 +23,8 @@ class LudexNetworkDatabase {
   std::vector<Record> queue;
   int32_t requestId = 0;
 
-  engine::Json toJson() const;
+  // The compact JSON of the file: each record written once and used in both places.
+  std::string text() const;
   // The index is rebuilt from the list, so both name the records that the passes send.
   // Nullopt when the JSON is not a database; `faults` tells what was skipped.
   static std::optional<LudexNetworkDatabase> fromJson(const engine::Json& json,

@@ -96,13 +96,18 @@ TEST(ResourceStoreTest, RefusesPathsThatLeaveTheRoot) {
 }
 
 TEST(ResourceStoreTest, DefaultRootIsTheGivenFolderElseTheEnvironment) {
-  const char* env = std::getenv("PONDARO_ASSETS");
-  ASSERT_NE(env, nullptr) << "the test runner sets PONDARO_ASSETS";
-  EXPECT_EQ(ResourceStore::defaultRoot(), std::filesystem::path(env));
+  const char* previous = std::getenv("PONDARO_ASSETS");
+  const std::string saved = previous == nullptr ? "" : previous;
+  ::setenv("PONDARO_ASSETS", "/from/environment", 1);
+  EXPECT_EQ(ResourceStore::defaultRoot(), std::filesystem::path("/from/environment"));
   ResourceStore::setDefaultRoot(std::filesystem::path("/elsewhere/assets"));
   EXPECT_EQ(ResourceStore::defaultRoot(), std::filesystem::path("/elsewhere/assets"));
   ResourceStore::setDefaultRoot(std::nullopt);
-  EXPECT_EQ(ResourceStore::defaultRoot(), std::filesystem::path(env));
+  EXPECT_EQ(ResourceStore::defaultRoot(), std::filesystem::path("/from/environment"));
+  ::unsetenv("PONDARO_ASSETS");
+  EXPECT_EQ(ResourceStore::defaultRoot().filename(), "assets")
+      << "beside the program, else the source tree";
+  if (previous != nullptr) ::setenv("PONDARO_ASSETS", saved.c_str(), 1);
 }
 
 }  // namespace

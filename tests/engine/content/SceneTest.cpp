@@ -26,7 +26,8 @@ class SceneTest : public ::testing::Test {
       {"name": "Farmer", "children": [
         {"name": "Hat", "components": [{"type": "Probe", "fields": {"i": 2, "object": "Farm"}}]}]},
       {"template": "Prefabs/Crop", "name": "Crop1", "transform": {"position": [5, 0]},
-       "components": [{"type": "Probe", "fields": {"i": 4}}]}]})");
+       "components": [{"type": "Probe", "fields": {"i": 4}}]},
+      {"name": "Off", "active": false, "components": [{"type": "Probe", "fields": {"i": 9}}]}]})");
     engine::SceneManager::install(tw_.world(), content_.shared());
     Probe::events().clear();
     Keeper::created = 0;
@@ -57,7 +58,11 @@ TEST_F(SceneTest, LoadingCreatesEveryObjectBeforeAnyHookRunsThenStartsInTheNextF
   EXPECT_EQ(crop->transform().position(), engine::Vec3(5, 0, 0));
   EXPECT_EQ(crop->transform().parent(), nullptr);
   EXPECT_NE(tw_.world().find("Farmer/Hat"), nullptr);
-  EXPECT_EQ(tw_.world().rootTransforms().size(), 4u) << "no loading holder is left behind";
+  EXPECT_EQ(tw_.world().rootTransforms().size(), 5u) << "no loading holder is left behind";
+  GameObject* off = &tw_.world().rootTransforms().back()->gameObject();
+  EXPECT_EQ(off->name(), "Off");
+  EXPECT_FALSE(off->activeSelf()) << "an inactive root stays off, and its hooks do not run";
+  EXPECT_EQ(off->getComponent<Probe>()->i, 9);
 }
 
 TEST_F(SceneTest, AReloadDestroysAndRecreatesTheSceneButPersistentObjectsAndStaticsSurvive) {

@@ -4,6 +4,9 @@
 
 #include "PhysicsFixture.h"
 #include "engine/math/Vec2.h"
+#include "engine/physics/CapsuleShape.h"
+#include "engine/physics/EdgeShape.h"
+#include "engine/physics/PolygonShape.h"
 
 namespace physics_test {
 namespace {
@@ -150,6 +153,64 @@ TEST_F(ContactRulesTest, LayerMatrixKeepsLayersApartAndCanChangeWhileTouching) {
   EXPECT_EQ(log(plot).count("TriggerExit", "Drop"), 1);
   // Layers outside 0..31 behave as layer 0.
   EXPECT_TRUE(physics().layersInteract(-4, 40));
+}
+
+TEST_F(ContactRulesTest, NotificationsReachTheShapesObjectAndItsBodysObject) {
+  GameObject* duck = circle("Duck", {0, 0}, 0.2f, BodyKind::Dynamic);
+  GameObject* beak = box("Beak", {0.4f, 0}, {0.2f, 0.2f}, std::nullopt, true, &duck->transform());
+  GameObject* seed = box("Seed", {0.45f, 0}, {0.1f, 0.1f}, std::nullopt);
+  steps(1);
+  // The beak's trigger is the duck's too; the duck's own circle does not reach the seed.
+  ASSERT_EQ(log(duck).sequence(), std::vector<std::string>{"TriggerEnter:Seed"});
+  EXPECT_EQ(log(duck).first("TriggerEnter")->contact.shape, beak->getComponent<engine::Shape>());
+  EXPECT_EQ(log(beak).sequence(), std::vector<std::string>{"TriggerEnter:Seed"});
+  EXPECT_EQ(log(seed).sequence(), std::vector<std::string>{"TriggerEnter:Beak"});
+  EXPECT_EQ(log(seed).first("TriggerEnter")->contact.otherBody, &body(duck));
+}
+
+TEST_F(ContactRulesTest, EveryShapeKindCollides) {
+  using Make = std::function<void(GameObject*)>;
+  const std::pair<const char*, Make> kinds[] = {
+      {"box",
+       [](GameObject* g) {
+         g->addComponent<engine::BoxShape>()->setSize({0.4f, 2});
+       }},
+      {"circle", [](GameObject* g) { g->addComponent<engine::CircleShape>()->setRadius(0.3f); }},
+      {"capsule",
+       [](GameObject* g) {
+         g->addComponent<engine::CapsuleShape>()->setSize({0.4f, 2});
+       }},
+      {"polygon",
+       [](GameObject* g) {
+         g->addComponent<engine::PolygonShape>()->setPoints(
+             {{-0.2f, -1}, {0.2f, -1}, {0, 0}, {0.2f, 1}, {-0.2f, 1}});
+       }},
+      {"fence line",
+       [](GameObject* g) {
+         g->addComponent<engine::EdgeShape>()->setPoints({{0, -1}, {0, 1}});
+       }},
+  };
+  float y = 0;
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    GameObject* obstacle = world().createObject(name);
+    obstacle->transform().setPosition(Vec2{0, y});
+    make(obstacle);
+    obstacle->addComponent<ContactLog>();
+    // One ball from each side: a drawn line stops both.
+    GameObject* left = circle("Left", {-1.5f, y}, 0.2f, BodyKind::Dynamic);
+    GameObject* right = circle("Right", {1.5f, y}, 0.2f, BodyKind::Dynamic);
+    body(left).setVelocity({3, 0});
+    body(right).setVelocity({-3, 0});
+    steps(40);
+    EXPECT_EQ(log(obstacle).count("CollisionEnter", "Left"), 1);
+    EXPECT_EQ(log(obstacle).count("CollisionEnter", "Right"), 1);
+    EXPECT_LT(left->transform().position().x, 0);
+    EXPECT_GT(right->transform().position().x, 0);
+    ASSERT_NE(log(left).first("CollisionEnter"), nullptr);
+    EXPECT_GE(log(left).first("CollisionEnter")->contact.pointCount, 1);
+    y += 10;
+  }
 }
 
 }  // namespace

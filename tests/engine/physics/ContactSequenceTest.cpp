@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
 namespace physics_test {
@@ -128,6 +129,19 @@ TEST_F(ContactSequenceTest, ContactEndsWhenEitherSideGoes) {
     world().destroyImmediate(area);
     if (holderRef) world().destroyImmediate(holderRef.get());
   }
+}
+
+TEST_F(ContactSequenceTest, StaysComeEveryPhysicsStepNotEveryFrame) {
+  GameObject* area = box("Area", {0, 0}, {2, 2}, std::nullopt, true);
+  circle("Drop", {0, 0}, 0.2f, BodyKind::Dynamic);
+  tw.step(1, 1.0f / 60);  // no step due yet
+  EXPECT_TRUE(log(area).entries.empty());
+  const uint64_t before = engine::Time::fixedStepCount();
+  tw.step(120, 1.0f / 60);  // two seconds of frames: 100 physics steps
+  const uint64_t stepped = engine::Time::fixedStepCount() - before;
+  EXPECT_EQ(stepped, 100u);
+  EXPECT_EQ(log(area).count("TriggerEnter"), 1);
+  EXPECT_EQ(static_cast<uint64_t>(log(area).count("TriggerStay")), stepped - 1);
 }
 
 TEST_F(ContactSequenceTest, DeferredDestructionEndsContactAtTheEndOfTheFrame) {

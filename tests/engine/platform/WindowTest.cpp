@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -10,8 +9,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteImage.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "support/TempFolder.h"
 
@@ -66,7 +65,8 @@ TEST_F(WindowTest, OpensPortraitAndDrawsTheFrame) {
   auto* cam = world.createObject("Camera")->addComponent<Camera>();
   cam->backgroundColor = Color(0, 0, 1);
   const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100' "
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' "
+      "height='100' "
       "fill='#ff0000'/></svg>";
   auto* sprite = world.createObject("Red")->addComponent<SpriteRenderer>();
   sprite->setSprite(std::make_shared<Sprite>(SpriteImage::fromSvg(svg, "red")));
@@ -120,7 +120,8 @@ TEST_F(WindowTest, PointerKeysAndTextReachTheInputQueueInScreenCoordinates) {
 
 TEST_F(WindowTest, FocusAndClosingReachTheFrameLoop) {
   pump();
-  SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), gained = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+            gained = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   SDL_PushEvent(&lost);
   SDL_PushEvent(&gained);
   PlatformEvents out = pump();

@@ -22,16 +22,19 @@ namespace engine::testing {
 inline std::string squareSvg(const std::string& fill, int px = 100, const std::string& top = "") {
   const std::string s = std::to_string(px);
   std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + s + "' height='" + s +
-                    "'><rect x='0' y='0' width='" + s + "' height='" + s + "' fill='" + fill + "'/>";
+                    "'><rect x='0' y='0' width='" + s + "' height='" + s + "' fill='" + fill +
+                    "'/>";
   if (!top.empty()) {
-    svg += "<rect x='0' y='0' width='" + s + "' height='" + std::to_string(px / 2) + "' fill='" + top + "'/>";
+    svg += "<rect x='0' y='0' width='" + s + "' height='" + std::to_string(px / 2) + "' fill='" +
+           top + "'/>";
   }
   return svg + "</svg>";
 }
 
-inline std::shared_ptr<Sprite> squareSprite(const std::string& fill, float ppu = 100, const std::string& top = "") {
-  return std::make_shared<Sprite>(SpriteImage::fromSvg(squareSvg(fill, 100, top), fill), Vec2{0.5f, 0.5f}, ppu,
-                                  fill);
+inline std::shared_ptr<Sprite> squareSprite(const std::string& fill, float ppu = 100,
+                                            const std::string& top = "") {
+  return std::make_shared<Sprite>(SpriteImage::fromSvg(squareSvg(fill, 100, top), fill),
+                                  Vec2{0.5f, 0.5f}, ppu, fill);
 }
 
 // A world drawn by the offscreen software renderer at the screen's size, with the presentation
@@ -70,10 +73,13 @@ class OffscreenWorld {
 // Colour channels within a tolerance of 8/255.
 inline ::testing::AssertionResult near(const Color& actual, const Color& expected,
                                        float tolerance = 8.0f / 255) {
-  const bool ok = std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-                  std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
+  const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
+                  std::abs(actual.g - expected.g) <= tolerance &&
+                  std::abs(actual.b - expected.b) <= tolerance &&
+                  std::abs(actual.a - expected.a) <= tolerance;
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour " << actual.toString() << " is not " << expected.toString();
+  return ::testing::AssertionFailure()
+         << "colour " << actual.toString() << " is not " << expected.toString();
 }
 
 }  // namespace engine::testing

@@ -34,7 +34,8 @@ class UiWorld {
   // An element with an image; `rect` is (x, y, w, h) in canvas units from the parent's
   // bottom-left corner.
   GameObject* element(const std::string& name, Rect rect, GameObject* parent = nullptr) {
-    GameObject* go = world.createObject(name, parent != nullptr ? &parent->transform() : &canvas->transform());
+    GameObject* go =
+        world.createObject(name, parent != nullptr ? &parent->transform() : &canvas->transform());
     auto* rt = go->addComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->pivot = {0, 0};

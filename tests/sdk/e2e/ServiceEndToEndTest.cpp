@@ -136,11 +136,15 @@ TEST_F(ServiceEndToEndTest, StopQueuedBeforeItsStartIsConfirmedWaitsAndGoesWithT
   Ludex* ludex = startAndInitialize();
   LudexNetwork::Pause();
   const auto start = Session::Start();
-  sdk.play(12);
+  sdk.play(6);
+  const auto checkpoint = Session::Checkpoint();
+  sdk.play(6);
   const auto stop = Session::Stop();
-  ASSERT_TRUE(start && stop);
-  EXPECT_EQ(LudexNetwork::record(*stop)->status, ID_STATUS::PAUSED);
-  EXPECT_NE(LudexNetwork::record(*stop)->json.find(R"("session_id":null)"), std::string::npos);
+  ASSERT_TRUE(start && checkpoint && stop);
+  for (int32_t waiting : {*checkpoint, *stop}) {
+    EXPECT_EQ(LudexNetwork::record(waiting)->status, ID_STATUS::PAUSED);
+    EXPECT_NE(LudexNetwork::record(waiting)->json.find(R"("session_id":null)"), std::string::npos);
+  }
   LudexNetwork::Unpause();
   ASSERT_TRUE(sdk.runUntilDrained());
   EXPECT_TRUE(log.contains("Modded stop " + std::to_string(*stop)));
@@ -148,6 +152,7 @@ TEST_F(ServiceEndToEndTest, StopQueuedBeforeItsStartIsConfirmedWaitsAndGoesWithT
   const auto sessions = sessionsOf(ludex->deviceKey);
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions[0]["completed"], true);
+  EXPECT_EQ(sessions[0]["checkpoints"], 1) << "the checkpoint reached the service before the stop";
   EXPECT_EQ(sessions[0]["duration"], 12);
   EXPECT_FLOAT_EQ(ludex->coins, 20);
 }
