@@ -17,8 +17,7 @@ struct DemoOptions {
   std::vector<std::string> sdkArgs;  // --ludex-* flags, passed on to the SDK
 
   // args excludes the program name. Nullopt with a message on a bad command line.
-  static std::optional<DemoOptions> parse(const std::vector<std::string>& args,
-                                          std::string& error);
+  static std::optional<DemoOptions> parse(const std::vector<std::string>& args, std::string& error);
   static std::string usage();
 };
 

@@ -48,8 +48,8 @@ bool queueDrained() {
 }
 
 void useDataFolder(const std::optional<std::string>& dir) {
-  engine::setDataFolder(engine::resolveDataFolder(dir ? std::optional<std::filesystem::path>(*dir)
-                                                      : std::nullopt));
+  engine::setDataFolder(
+      engine::resolveDataFolder(dir ? std::optional<std::filesystem::path>(*dir) : std::nullopt));
   engine::setFiles(std::make_unique<engine::FileStore>(engine::dataFolder()));
 }
 

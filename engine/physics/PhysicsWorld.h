@@ -15,8 +15,10 @@ class Shape;
 class World;
 
 // 2D physics of a world: zero gravity, stepped at the fixed step after the components' fixed
-// updates, with contact notifications delivered right after each step. Created with the first
-// body or shape, or by of().
+// updates, with contact notifications delivered right after each step (and at once when a touching
+// shape leaves the simulation). Every component of the shape's object and of its body's object
+// hears them, enabled or not, so that a disabled component may decide to wake up. Created with
+// the first body or shape, or by of().
 class PhysicsWorld : public WorldSystem {
  public:
   static PhysicsWorld& of(World& world);

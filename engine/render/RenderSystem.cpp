@@ -2,6 +2,8 @@
 
 #include "engine/content/ResourceStore.h"
 #include "engine/json/Json.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Visibility.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -60,9 +62,19 @@ void RenderSystem::beginFrame() {
   backend_->resize(Screen::width(), Screen::height());
 }
 
+// Objects that asked to be told when they come into view follow the main camera.
+void RenderSystem::shareViewRect(World& world) {
+  Visibility* visibility = world.system<Visibility>();
+  Camera* camera = Camera::main();
+  if (visibility == nullptr || camera == nullptr) return;
+  const Rect r = camera->viewRect();
+  visibility->setViewRect(Bounds::fromMinMax({r.x, r.y}, {r.x + r.width, r.y + r.height}));
+}
+
 void RenderSystem::draw() {
   World* world = World::current();
   if (world == nullptr) return;
+  shareViewRect(*world);
   // A drawable may disable another while collecting; walk a copy.
   const std::vector<Drawable*> drawables = WorldList<Drawable>::of(*world);
   for (Drawable* d : drawables) d->collect(queue_);

@@ -11,6 +11,7 @@ namespace engine {
 
 class RenderBackend;
 class Camera;
+class World;
 
 // Collects the frame's draw requests in draw() (world drawables, particles, canvases), then at the
 // end of the frame sorts and paints them through the backend: the world seen by the main camera,
@@ -25,6 +26,7 @@ class RenderSystem : public WorldSystem {
 
   void beginFrame() override;
   void draw() override;
+  static void shareViewRect(World& world);
   void endFrame() override;
 
   RenderBackend& backend() const { return *backend_; }

@@ -11,7 +11,6 @@ namespace {
 
 using detail::Decimal;
 
-constexpr int kMaxPrecision = 99;
 constexpr int kMaxAlignment = 9999;
 
 struct NumberFormat {

@@ -1,4 +1,5 @@
-// The cache file "ludexcache.lx": decoding never fails badly, and what it reads writes back the same.
+// The cache file "ludexcache.lx": decoding never fails badly, and what it reads writes back the
+// same.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -10,6 +10,8 @@
 namespace pondaro {
 
 void JoystickController::start() {
+  // Hidden until a drag; an interface joystick is laid out once before it hides.
+  EndDrag();
   if (EventManager* hub = EventManager::main.get()) {
     hub->onInputDown.add(this, &JoystickController::BeginDrag);
     hub->onInputHoldSwipe.add(this, &JoystickController::Drag);

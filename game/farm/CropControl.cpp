@@ -1,5 +1,6 @@
 #include "game/farm/CropControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Definition.h"
@@ -40,7 +41,23 @@ void CropControl::SetUp() {
     state = overgrown ? states::grass : states::plow;
     if (overgrown) cropId = 4;
   }
+  SetCropSprite();
   SetVisualDisplays();
+}
+
+void CropControl::SetCropSprite() {
+  engine::SpriteRenderer* shown = cropSprite.get();
+  if (shown == nullptr) return;
+  const auto& crops = CropClass::cropTypes;
+  const CropClass* crop = cropId >= 0 && static_cast<size_t>(cropId) < crops.size()
+                              ? crops[static_cast<size_t>(cropId)].get()
+                              : nullptr;
+  if (crop == nullptr || crop->cropSprites.empty()) {
+    shown->setSprite(engine::AssetRef<engine::Sprite>());
+    return;
+  }
+  const int last = static_cast<int>(crop->cropSprites.size()) - 1;
+  shown->setSprite(crop->cropSprites[static_cast<size_t>(std::clamp(growth, 0, last))]);
 }
 
 void CropControl::SetVisualDisplays() {

@@ -49,6 +49,8 @@ class CropControl : public engine::Component, public ICollidable, public IStorea
 
   void SetUp();
   void SetVisualDisplays();
+  // The stage sprite of the plot's crop for its growth, or nothing without a crop definition.
+  void SetCropSprite();
 
   void CollisionCheck(engine::GameObject* obj, const std::string& type) override;
   std::string Tag() override { return gameObject().tag(); }

@@ -57,7 +57,8 @@ bool fromJsonValue(const engine::Json& json, EventValue& value) {
     value = EventValue(json.get<std::string>());
   } else if (json.is_number_integer()) {
     const auto n = json.get<int64_t>();
-    value = (n >= INT32_MIN && n <= INT32_MAX) ? EventValue(static_cast<int32_t>(n)) : EventValue(n);
+    value =
+        (n >= INT32_MIN && n <= INT32_MAX) ? EventValue(static_cast<int32_t>(n)) : EventValue(n);
   } else {
     return false;
   }

@@ -137,10 +137,11 @@ void Ludex::Initialize() {
     appSecret = fallback.appSecret;
     HOST = fallback.host;
   }
-  logger().Info("Init with " + appKey + " create markets on " +
-                std::string(engine::EnumNames<CreateMarket>::names()[static_cast<int>(createMarketOn)]) +
-                " destroy on " +
-                std::string(engine::EnumNames<DestroyMarket>::names()[static_cast<int>(destroyMarketOn)]));
+  logger().Info(
+      "Init with " + appKey + " create markets on " +
+      std::string(engine::EnumNames<CreateMarket>::names()[static_cast<int>(createMarketOn)]) +
+      " destroy on " +
+      std::string(engine::EnumNames<DestroyMarket>::names()[static_cast<int>(destroyMarketOn)]));
   deviceKey = LudexCache::GetDeviceKey();
   if (!addedListeners && !instance) WireOnce();
   if (!deviceKey.empty()) {
@@ -198,13 +199,14 @@ void Ludex::WireOnce() {
   LudexNetwork::Initialize(this, appKey, appSecret);
   const std::string sessionsUrl = endpoint(URL_SESSIONS);
   auto bind = [self](auto method) {
-    return [self, method](const RequestEvent& e, const std::shared_ptr<LudexNetworkData>& data)
-               -> std::optional<bool> {
+    return [self, method](const RequestEvent& e,
+                          const std::shared_ptr<LudexNetworkData>& data) -> std::optional<bool> {
       Ludex* ludex = self.get();
       return ludex ? (ludex->*method)(e, data) : std::nullopt;
     };
   };
-  LudexNetwork::SetTagParameters(TAG_SESSION_START, bind(&Ludex::SessionStartListener), sessionsUrl);
+  LudexNetwork::SetTagParameters(TAG_SESSION_START, bind(&Ludex::SessionStartListener),
+                                 sessionsUrl);
   LudexNetwork::SetTagParameters(TAG_SESSION_STOP, bind(&Ludex::SessionStopListener), sessionsUrl);
   LudexNetwork::SetTagParameters(TAG_SESSION_CHECKPOINT, bind(&Ludex::SessionCheckpointListener),
                                  sessionsUrl);
@@ -226,11 +228,12 @@ void Ludex::AskForDeviceKey() {
   payload.country = regionInfo;
   engine::Ref<Ludex> self(this);
   auto answered = std::make_shared<bool>(false);
-  initHandle = startRoutine(LudexNetwork::RequestPost(
-      endpoint(URL_INIT), compact(payload), [self, answered](const RequestEvent& e) {
-        *answered = true;
-        if (Ludex* ludex = self.get()) ludex->InitializeNetworkListener(e);
-      }));
+  initHandle = startRoutine(LudexNetwork::RequestPost(endpoint(URL_INIT), compact(payload),
+                                                      [self, answered](const RequestEvent& e) {
+                                                        *answered = true;
+                                                        if (Ludex* ludex = self.get())
+                                                          ludex->InitializeNetworkListener(e);
+                                                      }));
   if (!initHandle.running() && !*answered) {
     logger().Error("Could not start the initialization request: the SDK object is inactive");
   }
@@ -296,10 +299,11 @@ void Ludex::Sync(std::optional<int32_t> setupAge, std::optional<std::string> set
   payload.track = track;
   logger().Info("Sync started");
   engine::Ref<Ludex> self(this);
-  syncHandle = startRoutine(
-      LudexNetwork::RequestPost(endpoint(URL_SYNC), compact(payload), [self](const RequestEvent& e) {
-        if (Ludex* ludex = self.get()) ludex->SyncNetworkListener(e);
-      }));
+  syncHandle = startRoutine(LudexNetwork::RequestPost(endpoint(URL_SYNC), compact(payload),
+                                                      [self](const RequestEvent& e) {
+                                                        if (Ludex* ludex = self.get())
+                                                          ludex->SyncNetworkListener(e);
+                                                      }));
 }
 
 void Ludex::SyncNetworkListener(const RequestEvent& requestEvent) {
@@ -509,8 +513,8 @@ std::optional<int32_t> Ludex::Stop(std::optional<std::string> sessionName, bool 
     session->endTimeOs = GetOSTimeSeconds();
     session->endTimestamp = Now();
     session->durationTimer = session->endTimeTimer - session->startTimeTimer;
-    session->durationOs =
-        static_cast<int32_t>(*session->endTimeOs - session->startTimeOs.value_or(*session->endTimeOs));
+    session->durationOs = static_cast<int32_t>(*session->endTimeOs -
+                                               session->startTimeOs.value_or(*session->endTimeOs));
     checkpointCoins = 0;
     const int64_t t = wholeSeconds(*session->durationTimer);
     const int64_t o = *session->durationOs;
@@ -524,8 +528,8 @@ std::optional<int32_t> Ludex::Stop(std::optional<std::string> sessionName, bool 
         ShowCoins(coins + pendingCoins, true, preserve);
       }
     } else {
-      logger().Info("Session time mismatch T" + std::to_string(t) + " from OS" +
-                    std::to_string(o) + " duration to be determined by server");
+      logger().Info("Session time mismatch T" + std::to_string(t) + " from OS" + std::to_string(o) +
+                    " duration to be determined by server");
     }
   }
   SessionStopPayload payload;
@@ -538,7 +542,8 @@ std::optional<int32_t> Ludex::Stop(std::optional<std::string> sessionName, bool 
   session->isLocal = waiting;
   auto data = dataWithKey();
   data->sessionObject = session;
-  session->stopRowId = LudexNetwork::QueueRequest(compact(payload), TAG_SESSION_STOP, data, waiting);
+  session->stopRowId =
+      LudexNetwork::QueueRequest(compact(payload), TAG_SESSION_STOP, data, waiting);
   LudexCache::SetSessions(sessions, true);
   logger().Info(std::string("Stopping") + (waiting ? " local" : "") + " session " +
                 text(session->startRowId) + " worth " + floatToText(earned) + "LC");
@@ -578,8 +583,8 @@ std::optional<int32_t> Ludex::Checkpoint() {
     if (active) {
       logger().Info("Session checkpoint time seems ok");
       earned = static_cast<float>(o) / 60.0f * static_cast<float>(redeemRate);
-      checkpointCoins = std::min(std::max(0.0f, checkpointCoins + earned),
-                                 Cap(session->checkpoints.size()));
+      checkpointCoins =
+          std::min(std::max(0.0f, checkpointCoins + earned), Cap(session->checkpoints.size()));
       ShowCoins(coins + checkpointCoins, true, false);
     }
   } else {
@@ -1012,10 +1017,11 @@ bool Ludex::RedeemNext(GiftListener listener) {
   payload.device_key = deviceKey;
   payload.gift_token = token;
   engine::Ref<Ludex> self(this);
-  giftHandle = startRoutine(
-      LudexNetwork::RequestPost(endpoint(URL_GIFT), compact(payload), [self](const RequestEvent& e) {
-        if (Ludex* ludex = self.get()) ludex->GiftNetworkListener(e);
-      }));
+  giftHandle = startRoutine(LudexNetwork::RequestPost(endpoint(URL_GIFT), compact(payload),
+                                                      [self](const RequestEvent& e) {
+                                                        if (Ludex* ludex = self.get())
+                                                          ludex->GiftNetworkListener(e);
+                                                      }));
   return true;
 }
 

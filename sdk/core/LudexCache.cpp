@@ -98,8 +98,8 @@ void LudexCache::SaveCache() {
     // The text is made here, so later changes of the record do not reach this save.
     engine::files().writeAsync(cacheFileName, encode(instance()));
   } catch (const std::exception& e) {
-    engine::log::warning(
-        std::string("Failed to save Ludex cache (This can happen sometimes): ") + e.what());
+    engine::log::warning(std::string("Failed to save Ludex cache (This can happen sometimes): ") +
+                         e.what());
   }
 }
 
@@ -142,8 +142,8 @@ std::shared_ptr<OrderedMap<bool>> LudexCache::GetGiftTokens(bool fresh) {
   }
   return tokens;
 }
-std::shared_ptr<OrderedMap<bool>> LudexCache::SetGiftTokens(
-    std::shared_ptr<OrderedMap<bool>> value, bool save) {
+std::shared_ptr<OrderedMap<bool>> LudexCache::SetGiftTokens(std::shared_ptr<OrderedMap<bool>> value,
+                                                            bool save) {
   if (!value) value = std::make_shared<OrderedMap<bool>>();
   return store(&CacheData::giftTokens, value, save);
 }

@@ -67,7 +67,8 @@ class LudexCache {
   static std::string encode(const CacheData& data);
   // Nullopt when the text is not Base64 of a JSON object; `faults` names members of the wrong
   // kind, which keep their initial values.
-  static std::optional<CacheData> decode(const std::string& fileText, std::string* faults = nullptr);
+  static std::optional<CacheData> decode(const std::string& fileText,
+                                         std::string* faults = nullptr);
 
  private:
   static CacheData& instance();

@@ -296,8 +296,8 @@ void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t
   old->status = ID_STATUS::DELETE;
   state().changed = true;
   // Released whatever `unpause` says: the id it waited for is known now.
-  const auto newRowId = QueueRequest(engine::dumpJson(engine::toJson(payload)), old->tag,
-                                     old->data, false, 0);
+  const auto newRowId =
+      QueueRequest(engine::dumpJson(engine::toJson(payload)), old->tag, old->data, false, 0);
   if (!newRowId) return;
   Relink(old->data, rowId, *newRowId);
   logger().Info("Modded stop " + id(rowId) + " to " + id(*newRowId) + " status " +
@@ -529,8 +529,7 @@ std::optional<SignedJson> LudexNetwork::SignJson(const std::string& json) {
   return result;
 }
 
-std::string LudexNetwork::ComputeHmacSha256(const std::string& message,
-                                            const std::string& secret) {
+std::string LudexNetwork::ComputeHmacSha256(const std::string& message, const std::string& secret) {
   return engine::crypto::toHex(engine::crypto::hmacSha256(secret, message));
 }
 
@@ -553,8 +552,7 @@ bool LudexNetwork::VerifyStateCorrection(const std::string& stateCorrectionHash,
   const auto delta = DecodeStateCorrection(stateCorrectionHash);
   if (delta) {
     const std::string expected = ComputeHmacSha256(std::to_string(*delta), signedJson.secret);
-    if (engine::crypto::constantTimeEquals(expected,
-                                           engine::text::toLower(stateCorrectionHash))) {
+    if (engine::crypto::constantTimeEquals(expected, engine::text::toLower(stateCorrectionHash))) {
       // Wrapping arithmetic: a hostile delta must not overflow.
       LudexCache::SetState(static_cast<int64_t>(static_cast<uint64_t>(signedJson.state) -
                                                 static_cast<uint64_t>(*delta)));
@@ -566,9 +564,7 @@ bool LudexNetwork::VerifyStateCorrection(const std::string& stateCorrectionHash,
   return false;
 }
 
-const std::vector<std::shared_ptr<LudexNetworkObject>>& LudexNetwork::queue() {
-  return db().queue;
-}
+const std::vector<std::shared_ptr<LudexNetworkObject>>& LudexNetwork::queue() { return db().queue; }
 
 std::shared_ptr<LudexNetworkObject> LudexNetwork::record(int32_t rowId) { return indexed(rowId); }
 bool LudexNetwork::paused() { return state().paused; }

@@ -105,9 +105,7 @@ std::optional<LudexNetworkDatabase> LudexNetworkDatabase::fromJson(const engine:
   return db;
 }
 
-std::string LudexNetworkDatabase::encode() const {
-  return engine::crypto::base64Encode(text());
-}
+std::string LudexNetworkDatabase::encode() const { return engine::crypto::base64Encode(text()); }
 
 std::optional<LudexNetworkDatabase> LudexNetworkDatabase::decode(const std::string& fileText,
                                                                  std::string* faults) {

@@ -1,14 +1,11 @@
 #include "ludex/LudexSettings.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
+#include "engine/content/ResourceStore.h"
 #include "engine/json/JsonRecord.h"
 
 namespace ludex {
@@ -55,30 +52,12 @@ void enumByName(engine::Json& object, const char* key, std::string& faults) {
   object.erase(it);
 }
 
-std::vector<fs::path> candidateRoots(const SettingsState& s) {
-  std::vector<fs::path> roots;
-  if (s.assetsRoot) roots.emplace_back(*s.assetsRoot);
-  if (auto env = environment("PONDARO_ASSETS")) roots.emplace_back(*env);
-  std::error_code ec;
-  fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (int up = 0; !ec && up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-    roots.push_back(dir / "assets");
-  }
-#ifdef LUDEX_SOURCE_ASSETS
-  roots.emplace_back(LUDEX_SOURCE_ASSETS);
-#endif
-  return roots;
-}
-
+// The settings are a plain JSON object in the content folder (or the folder set for the SDK).
 std::optional<std::string> readAsset(const SettingsState& s, const std::string& path) {
-  for (const fs::path& root : candidateRoots(s)) {
-    std::ifstream in(root / (path + ".json"), std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  return std::nullopt;
+  const engine::ResourceStore store(s.assetsRoot ? fs::path(*s.assetsRoot)
+                                                 : engine::ResourceStore::defaultRoot());
+  const auto file = store.find(path, engine::ResourceKind::Definition);
+  return file ? engine::ResourceStore::readFile(*file) : std::nullopt;
 }
 
 }  // namespace
@@ -92,20 +71,28 @@ LudexOverrides LudexOverrides::fromEnvironment() {
 }
 
 LudexOverrides LudexOverrides::fromCommandLine(const std::vector<std::string>& args) {
-  LudexOverrides o = fromEnvironment();
-  const std::pair<const char*, std::optional<std::string> LudexOverrides::*> flags[] = {
-      {"--ludex-key", &LudexOverrides::appKey},
-      {"--ludex-secret", &LudexOverrides::appSecret},
-      {"--ludex-host", &LudexOverrides::host}};
+  std::map<std::string, std::string> flags;
   for (size_t i = 0; i < args.size(); ++i) {
-    for (const auto& [flag, member] : flags) {
-      const std::string name(flag);
-      if (args[i] == name && i + 1 < args.size()) {
-        o.*member = args[++i];
-      } else if (args[i].rfind(name + "=", 0) == 0) {
-        o.*member = args[i].substr(name.size() + 1);
-      }
+    if (args[i].rfind("--ludex-", 0) != 0) continue;
+    const std::string flag = args[i].substr(2);
+    const size_t equals = flag.find('=');
+    if (equals != std::string::npos) {
+      flags[flag.substr(0, equals)] = flag.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      flags[flag] = args[++i];
     }
+  }
+  return fromFlags(flags);
+}
+
+LudexOverrides LudexOverrides::fromFlags(const std::map<std::string, std::string>& flags) {
+  LudexOverrides o = fromEnvironment();
+  const std::pair<const char*, std::optional<std::string> LudexOverrides::*> names[] = {
+      {"ludex-key", &LudexOverrides::appKey},
+      {"ludex-secret", &LudexOverrides::appSecret},
+      {"ludex-host", &LudexOverrides::host}};
+  for (const auto& [name, member] : names) {
+    if (auto it = flags.find(name); it != flags.end()) o.*member = it->second;
   }
   return o;
 }

@@ -60,7 +60,7 @@ quit
 
 // The two plowed plots: state plow (3), no crop, at the cells' origins x 100.
 constexpr const char* kPlowed =
-    R"({"i":[0,3,0,0,0,-600],"f":[],"s":["Crop"]},{"i":[0,3,0,0,-100,-600],"f":[],"s":["Crop"]})";
+    R"({"i":[0,3,0,0,0,-400],"f":[],"s":["Crop"]},{"i":[0,3,0,0,-100,-400],"f":[],"s":["Crop"]})";
 // The plow's item (inventory id 23) with its strength.
 constexpr const char* kPlowWorn = "[23,20,1]";
 constexpr const char* kPlowMended = "[23,30,1]";
@@ -106,8 +106,8 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   const std::string firstLog = Log();
   EXPECT_EQ(count(firstLog, "Plant crop"), 2) << firstLog;
   const std::string farm = Farm();
-  // One holder document with the six authored plots and the two plowed ones, ended by "//".
-  EXPECT_EQ(count(farm, R"("s":["Crop"])"), 8) << farm;
+  // One holder document with the eight authored plots and the two plowed ones, ended by "//".
+  EXPECT_EQ(count(farm, R"("s":["Crop"])"), 10) << farm;
   EXPECT_NE(farm.find(kPlowed), std::string::npos) << farm;
   EXPECT_EQ(farm.substr(farm.size() - 2), "//");
   // Each new plot cost the plow 5 of its 30.
@@ -129,8 +129,8 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   ASSERT_EQ(Play(kSecondRun), 0) << Log();
   const std::string secondLog = Log().substr(firstLog.size());
   // The saved plots come back from their records, and the farm update reaches every one.
-  EXPECT_NE(secondLog.find("CropField Spawn DATA: 8"), std::string::npos) << secondLog;
-  EXPECT_EQ(count(secondLog, "CropControl.callUpdate Crop"), 8) << secondLog;
+  EXPECT_NE(secondLog.find("CropField Spawn DATA: 10"), std::string::npos) << secondLog;
+  EXPECT_EQ(count(secondLog, "CropControl.callUpdate Crop"), 10) << secondLog;
   EXPECT_EQ(Farm(), farm);
   // The tools were repaired for free, and a new period runs from the second start.
   EXPECT_NE(Inventory().find(kPlowMended), std::string::npos) << Inventory();

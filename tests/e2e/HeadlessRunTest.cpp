@@ -56,3 +56,11 @@ TEST(HeadlessRunTest, ScriptedSessionRunsToItsQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedContentTest, EveryContentFileValidates) {
+  EXPECT_EQ(runProgram("--validate-assets"), 0) << "run `pondaro --validate-assets` to see the faults";
+}
+
+}  // namespace

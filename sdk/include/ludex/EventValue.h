@@ -22,17 +22,17 @@ class EventValue {
   EventValue() = default;
   EventValue(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  EventValue(T v) {  // NOLINT(google-explicit-constructor)
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+      EventValue(T v) {  // NOLINT(google-explicit-constructor)
     if constexpr (std::is_signed_v<T> && sizeof(T) <= sizeof(int32_t)) {
       value_ = static_cast<int32_t>(v);
     } else {
       value_ = static_cast<int64_t>(v);
     }
   }
-  EventValue(bool v) : value_(v) {}                         // NOLINT
-  EventValue(std::string v) : value_(std::move(v)) {}       // NOLINT
-  EventValue(std::string_view v) : value_(std::string(v)) {}  // NOLINT
+  EventValue(bool v) : value_(v) {}                               // NOLINT
+  EventValue(std::string v) : value_(std::move(v)) {}             // NOLINT
+  EventValue(std::string_view v) : value_(std::string(v)) {}      // NOLINT
   EventValue(const char* v) : value_(std::string(v ? v : "")) {}  // NOLINT
 
   bool isNull() const { return std::holds_alternative<std::monostate>(value_); }

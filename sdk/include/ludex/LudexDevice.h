@@ -8,12 +8,12 @@ namespace ludex {
 // What the SDK reads of the device and the application. Detected from the system on first use;
 // a host may replace any value before the SDK starts.
 struct LudexDevice {
-  std::string model;       // device model name
-  std::string os;          // operating-system description
-  std::string appName;     // the application's product name
-  std::string language;    // two-letter ISO language code
-  std::string country;     // two-letter ISO region code
-  std::string launchUrl;   // the address the application was opened through, if any
+  std::string model;      // device model name
+  std::string os;         // operating-system description
+  std::string appName;    // the application's product name
+  std::string language;   // two-letter ISO language code
+  std::string country;    // two-letter ISO region code
+  std::string launchUrl;  // the address the application was opened through, if any
 
   static LudexDevice& current();
   // Back to what the system reports.

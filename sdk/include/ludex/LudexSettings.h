@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct LudexOverrides {
   // --ludex-key, --ludex-secret, --ludex-host, each as "--flag value" or "--flag=value", over
   // the environment. Other arguments are ignored.
   static LudexOverrides fromCommandLine(const std::vector<std::string>& args);
+  // The same flags as the runtime keeps them ("ludex-key" to its value), over the environment.
+  static LudexOverrides fromFlags(const std::map<std::string, std::string>& flags);
 };
 
 // The SDK's settings asset "Ludex/settings" (definition asset, authored per application).
@@ -65,14 +68,14 @@ class LudexSettings {
   // when it cannot be found or read.
   static std::shared_ptr<LudexSettings> loadAsset(const std::string& path);
   // Reads settings from JSON text; enumerations by name or number. Null when not an object.
-  static std::shared_ptr<LudexSettings> parse(const std::string& text, std::string* error = nullptr);
+  static std::shared_ptr<LudexSettings> parse(const std::string& text,
+                                              std::string* error = nullptr);
 
   // Replaces key, secret and host of every settings object loaded from now on, and of those
   // already loaded.
   static void setOverrides(LudexOverrides overrides);
   static const LudexOverrides& overrides();
-  // Where assets are read from when the engine's resource store has none: PONDARO_ASSETS, else
-  // an "assets" folder next to the program or above it.
+  // The content folder to read settings from instead of the engine's default one.
   static void setAssetsRoot(std::string root);
   // Forgets the loaded assets, so that the next load reads the files again.
   static void unloadAll();

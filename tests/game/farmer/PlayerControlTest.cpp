@@ -13,6 +13,8 @@
 #include "game/core/ParticleManager.h"
 #include "game/farm/BreakableControl.h"
 #include "game/farm/CropControl.h"
+#include "game/farm/HintHandController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/persistence/FarmManager.h"
 
 namespace {
@@ -236,6 +238,26 @@ TEST_F(FarmerTest, AMenuStopsAWalkButNotATapAction) {
   Tap();
   pondaro::EventManager::main->MenuOn();
   EXPECT_EQ(Farmer().state, State::Stop);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FarmerTest, TheHintHandPointsAtTheFarmerOnceTheTutorialIsOver) {
+  engine::LogCapture log;
+  engine::GameObject* hand = world().createObject("HintHand");
+  hand->addComponent<pondaro::HintHandController>();
+  Farmer().hintHand = hand;
+  Farmer().SetHintHand();
+  EXPECT_EQ(hand->transform().parent(), nullptr);
+  pondaro::TutorialManager::main->tutorialFinished = true;
+  Farmer().SetHintHand();
+  EXPECT_EQ(hand->transform().parent(), &Farmer().transform());
+  EXPECT_EQ(hand->transform().localPosition(), Vec3(0.1f, -1, 0));
+  EXPECT_TRUE(log.contains("HintHandController.SetTarget Farmer 2"));
+  EXPECT_EQ(Farmer().HintHand(), hand);
+  EXPECT_EQ(Farmer().ReturnTool(), &Tool("Hand"));
 }
 
 }  // namespace

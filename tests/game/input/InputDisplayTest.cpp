@@ -15,6 +15,7 @@
 #include "game/core/JoystickController.h"
 #include "game/core/JoystickMove.h"
 #include "game/core/TouchInputDisplay.h"
+#include "game/core/TouchInputUI.h"
 
 namespace {
 
@@ -140,6 +141,23 @@ TEST_F(InputTest, TheTouchLineShowsTheSwipeAndHidesOnRelease) {
   Release({100, 300});
   tw.step();
   EXPECT_FALSE(line->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, TheTouchPadReRaisesInputEventsForInterfaceControls) {
+  engine::GameObject* pad = world().createObject("Pad");
+  auto* line = pad->addComponent<engine::LineRenderer>();
+  line->setEnabled(false);
+  auto* touchPad = pad->addComponent<pondaro::TouchInputUI>();
+  touchPad->line = line;
+  touchPad->Tap();
+  touchPad->HoldDown();
+  touchPad->Idle();
+  EXPECT_EQ(recorder->Compressed(), "Tap Hold HoldSwipe Up");
+  EXPECT_TRUE(line->enabled());
 }
 
 }  // namespace

@@ -151,10 +151,11 @@ TEST_F(CheatManagerTest, TheMakeWordCreatesARegisteredTemplateAtTheFarmer) {
 TEST_F(CheatManagerTest, APlayersRunHasNoConsole) {
   engine::Application::setDeveloperRun(false);
   engine::GameObject* console = world().createObject("PlayerConsole");
+  const engine::Ref<engine::GameObject> handle(console);
   console->addComponent<CheatManager>();
+  EXPECT_FALSE(console->activeSelf());
   tw.step();
-  EXPECT_EQ(world().find("PlayerConsole"), nullptr);
-  EXPECT_TRUE(console->isDestroyed());
+  EXPECT_FALSE(handle);
 }
 
 }  // namespace

@@ -73,14 +73,15 @@ TEST_F(CacheFileTest, SessionsAndTokensRoundTripThroughTheFile) {
   LudexCache::SetCoins(150.5f, true);
 
   const std::string json = fileJson();
-  EXPECT_NE(json.find(R"("sessions":{"1234":{"key":"1234","session_id":9,"stopRowId":null,)"
-                      R"("retries":0,"startRowId":3,"wasPending":false,"startTimeTimer":2.5,)"
-                      R"("endTimeTimer":0,"durationTimer":null,"startTimeOs":1767268800,)"
-                      R"("endTimeOs":null,"durationOs":null,"startTimestamp":"2026-01-01 12:00:00",)"
-                      R"("endTimestamp":null,"isLocal":false,"checkpoints":{"77":{"timeTimer":32.5,)"
-                      R"("timeOs":null,"timestamp":null,"rowId":null,"key":"77","durationTimer":null,)"
-                      R"("durationOs":30}},"lastCheckpointKey":"77","expectedDurationSeconds":null}})"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(R"("sessions":{"1234":{"key":"1234","session_id":9,"stopRowId":null,)"
+                R"("retries":0,"startRowId":3,"wasPending":false,"startTimeTimer":2.5,)"
+                R"("endTimeTimer":0,"durationTimer":null,"startTimeOs":1767268800,)"
+                R"("endTimeOs":null,"durationOs":null,"startTimestamp":"2026-01-01 12:00:00",)"
+                R"("endTimestamp":null,"isLocal":false,"checkpoints":{"77":{"timeTimer":32.5,)"
+                R"("timeOs":null,"timestamp":null,"rowId":null,"key":"77","durationTimer":null,)"
+                R"("durationOs":30}},"lastCheckpointKey":"77","expectedDurationSeconds":null}})"),
+      std::string::npos)
       << json;
 
   LudexCache::Unload();

@@ -152,8 +152,8 @@ TEST_F(EntryTest, ServiceFailingEveryWayNeverBlocksAndRetriesNothing) {
     Event::Log("tap");
     ASSERT_TRUE(sdk.runUntilDrained(30)) << c.name;
     const size_t attempts = service.count(kSession) + service.count(kEvents) - before;
-    EXPECT_EQ(attempts, static_cast<size_t>(LudexNetwork::requestId() - firstRowId)) << c.name
-        << ": each queued request attempted once";
+    EXPECT_EQ(attempts, static_cast<size_t>(LudexNetwork::requestId() - firstRowId))
+        << c.name << ": each queued request attempted once";
     EXPECT_GE(attempts, 3u);
     EXPECT_EQ(LudexNetwork::isWorking(), 0) << c.name;
   }
@@ -224,6 +224,10 @@ TEST(LudexSettingsTest, ReadsEnumerationsByNameOrNumberAndOverridesWin) {
   EXPECT_EQ(settings->appKey, "flag-key");
   EXPECT_EQ(settings->appSecret, "from-env");
   EXPECT_EQ(settings->host, "http://flag:2");
+  // The runtime keeps the same flags by name.
+  const auto kept = LudexOverrides::fromFlags({{"ludex-secret", "kept"}, {"scene", "Farm"}});
+  EXPECT_EQ(kept.appSecret, "kept");
+  EXPECT_FALSE(kept.host);
 
   std::string error;
   EXPECT_FALSE(LudexSettings::parse("[1]", &error));

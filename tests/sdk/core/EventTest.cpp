@@ -79,9 +79,8 @@ TEST_F(EventTest, InternalEventsAreMarkedAndTheEditorAddsItsMark) {
             R"({"device_key":"dk1","event_name":"lx-tap-market","data":{"lx-internal":true}})");
   Ludex::inEditor = true;
   Ludex::LogEvent("lx-tap-back", std::nullopt, true);
-  EXPECT_EQ(eventBodies().back(),
-            R"({"device_key":"dk1","event_name":"lx-tap-back",)"
-            R"("data":{"lx-development":true,"lx-internal":true}})");
+  EXPECT_EQ(eventBodies().back(), R"({"device_key":"dk1","event_name":"lx-tap-back",)"
+                                  R"("data":{"lx-development":true,"lx-internal":true}})");
 }
 
 TEST_F(EventTest, DeepLinksOpenTheMagicLoginOrWarn) {
@@ -94,8 +93,8 @@ TEST_F(EventTest, DeepLinksOpenTheMagicLoginOrWarn) {
       {"scheme://lx-magiclogin/abc123#", "abc123", false},
       {"scheme://other/abc", std::nullopt, true},
       {"a://b://lx-magiclogin/x", "x", false},  // the scheme part is greedy
-      {"lx-magiclogin", "", false},              // no scheme, no magic data
-      {"scheme:///abc", std::nullopt, true},     // no action
+      {"lx-magiclogin", "", false},             // no scheme, no magic data
+      {"scheme:///abc", std::nullopt, true},    // no action
       {"scheme://", std::nullopt, false},
       {"", std::nullopt, false},
   };
@@ -133,7 +132,8 @@ TEST(DeepLinkLaunchTest, LaunchLinkIsCheckedBeforeTheSdkBecomesTheMainInstance) 
   engine::LogCapture log;
   sdk.start();
   EXPECT_TRUE(screens->magicLogins.empty());
-  EXPECT_TRUE(log.contains("[Ludex] Could not open deeplink action: the market view does not exist"));
+  EXPECT_TRUE(
+      log.contains("[Ludex] Could not open deeplink action: the market view does not exist"));
   for (const auto& r : LudexNetwork::queue()) {
     EXPECT_EQ(r->json.find("applicationOpen"), std::string::npos) << "sent before the SDK ran";
   }
@@ -175,7 +175,7 @@ TEST_F(EventTest, GiftAnswersThatFailLeaveNoRedemptionRunning) {
     bool heard;
   };
   const Case cases[] = {
-      {{500, "", false}, true, false},  // kept, under way until the next start
+      {{500, "", false}, true, false},    // kept, under way until the next start
       {{200, "[]", false}, true, false},  // unreadable
       {{200, R"({"error":true,"code":0,"gift_token":"t"})", false}, false, false},  // deleted
       {{200, R"({"error":false})", false}, false, true},  // names no token: the one sent ends

@@ -143,10 +143,8 @@ TEST_F(QueueTest, FailedExchangesAndUnreadableAnswersEndTheRecordWithoutRetry) {
     bool hasResponse;
   };
   const Case cases[] = {
-      {500, R"({"error":true})", true, false},
-      {404, "", true, false},
-      {200, "garbage <html>", false, false},
-      {200, "[1,2,3]", false, false},
+      {500, R"({"error":true})", true, false},        {404, "", true, false},
+      {200, "garbage <html>", false, false},          {200, "[1,2,3]", false, false},
       {200, R"({"error":false,"x":1})", false, true},
   };
   for (const Case& c : cases) {
@@ -181,9 +179,8 @@ TEST_F(QueueTest, UnreachableServiceIsATransportFailure) {
 }
 
 TEST_F(QueueTest, FailingListenerEndsItsRecordAndFreesTheQueue) {
-  setListener([](const RequestEvent&) -> std::optional<bool> {
-    throw std::runtime_error("listener bug");
-  });
+  setListener(
+      [](const RequestEvent&) -> std::optional<bool> { throw std::runtime_error("listener bug"); });
   engine::LogCapture log;
   const int32_t first = queue(R"({"n":1})");
   queue(R"({"n":2})");

@@ -11,7 +11,7 @@ class RecoveryTest : public ::testing::Test {
  protected:
   struct Left {
     std::optional<int32_t> session_id;
-    bool started = true;      // a start was queued
+    bool started = true;       // a start was queued
     bool startQueued = false;  // ... and is still in the queue
     bool stopped = false;      // a stop was queued
     bool stopQueued = false;   // ... and is still in the queue
@@ -44,7 +44,7 @@ class RecoveryTest : public ::testing::Test {
                    ? *LudexNetwork::QueueRequest("{}", Ludex::TAG_SESSION_START, data, true)
                    : 90;
     stopRow = left.stopQueued ? *LudexNetwork::QueueRequest(R"({"session_id":null})",
-                                                             Ludex::TAG_SESSION_STOP, data, true)
+                                                            Ludex::TAG_SESSION_STOP, data, true)
                               : 91;
     if (left.started) session->startRowId = startRow;
     if (left.stopped) session->stopRowId = stopRow;
@@ -78,9 +78,11 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
   const Case cases[] = {
       {"stopped, stop still queued", {7, true, false, true, true}, {true, 0, ID_STATUS::PAUSED}},
       {"stopped, stop gone", {7, true, false, true, false}, {true, 1}},
-      {"stop waits for its queued start", {std::nullopt, true, true, true, true},
+      {"stop waits for its queued start",
+       {std::nullopt, true, true, true, true},
        {true, 0, ID_STATUS::PAUSED, ID_STATUS::READY}},  // the start is released
-      {"stop waits for a start that is gone", {std::nullopt, true, false, true, true},
+      {"stop waits for a start that is gone",
+       {std::nullopt, true, false, true, true},
        {false, 0, ID_STATUS::DELETE}},
       {"started, never stopped", {7, true, false, false, false}, {true, 1}},
       {"start still queued", {std::nullopt, true, true, false, false}, {true, 0}},

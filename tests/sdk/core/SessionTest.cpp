@@ -101,7 +101,8 @@ TEST_F(SessionTest, AutomaticSessionStartsOnceAndNamedSessionsNeedADuration) {
             std::string::npos);
 
   EXPECT_FALSE(Session::Start("race", 0));
-  EXPECT_TRUE(log.contains("[Ludex] Expected duration for named sessionrace must be greater than 0"));
+  EXPECT_TRUE(
+      log.contains("[Ludex] Expected duration for named sessionrace must be greater than 0"));
   const auto race = Session::Start("race", 90);
   ASSERT_TRUE(race);
   EXPECT_NE(LudexNetwork::record(*race)->json.find(R"("name":"race","duration":90)"),

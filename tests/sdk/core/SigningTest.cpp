@@ -48,16 +48,16 @@ TEST_F(SigningTest, NullDeviceKeyCountsAsEmptyAndEveryAttemptUsesANewCounter) {
 
 TEST(StateCorrectionTest, DecodesLettersAsBitsExtendedByTheFirst) {
   const std::pair<std::string, std::optional<int64_t>> table[] = {
-      {"ab12cd", 0},                       // all lower case
-      {"12A3", -1},                        // one upper-case letter
+      {"ab12cd", 0},  // all lower case
+      {"12A3", -1},   // one upper-case letter
       {"aB", 1},
       {"Ba", -2},
-      {"a9B8c", 2},                        // digits are skipped
+      {"a9B8c", 2},  // digits are skipped
       {"aBBB", 7},
       {"ABa", -2},
       {"A" + std::string(63, 'a'), INT64_MIN},
       {"a" + std::string(63, 'A'), INT64_MAX},
-      {"0123456789", std::nullopt},        // no letter
+      {"0123456789", std::nullopt},          // no letter
       {std::string(65, 'a'), std::nullopt},  // more than 64 letters
       {"", std::nullopt},
   };

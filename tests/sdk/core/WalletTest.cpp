@@ -84,7 +84,8 @@ TEST_F(WalletTest, MarketDataGoesToTheScreens) {
   ludex->CheckActive(answer(R"({"active":false})"));
   EXPECT_FALSE(ludex->active);
   EXPECT_EQ(screens->buttonsActive.back(), false);
-  EXPECT_TRUE(log.contains("Marketplace set to inactive, hiding buttons, sessions do not award LC"));
+  EXPECT_TRUE(
+      log.contains("Marketplace set to inactive, hiding buttons, sessions do not award LC"));
   ludex->CheckActive(answer("{}"));
   EXPECT_EQ(screens->buttonsActive.size(), 1u) << "an answer without active changes nothing";
 }

@@ -3,6 +3,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/runtime/Application.h"
 #include "ludex/LudexDevice.h"
+#include "sdk/LudexTestKit.h"
 #include "sdk/core/EventPayload.h"
 #include "sdk/core/GiftContents.h"
 #include "sdk/core/GiftUnlockPayload.h"
@@ -13,7 +14,6 @@
 #include "sdk/core/SessionStopPayload.h"
 #include "sdk/core/SyncContents.h"
 #include "sdk/core/SyncPayload.h"
-#include "sdk/LudexTestKit.h"
 
 namespace ludex {
 namespace {
@@ -78,9 +78,8 @@ TEST_F(WireFormatTest, RequestBodiesHaveEveryMemberInOrderWithNulls) {
       {compact(start),
        R"({"app_key":"k","device_key":"dk","type":"start","name":null,"duration":null,)"
        R"("timestamp":"2026-01-01 12:00:00"})"},
-      {compact(stop),
-       R"({"app_key":"k","device_key":null,"type":"stop","name":null,"duration":-1,)"
-       R"("timestamp":"2026-01-01 12:01:00","session_id":null})"},
+      {compact(stop), R"({"app_key":"k","device_key":null,"type":"stop","name":null,"duration":-1,)"
+                      R"("timestamp":"2026-01-01 12:01:00","session_id":null})"},
       {compact(checkpoint),
        R"({"app_key":"k","device_key":"dk","type":"checkpoint","name":null,"duration":30,)"
        R"("timestamp":"2026-01-01 12:00:30","session_id":7})"},

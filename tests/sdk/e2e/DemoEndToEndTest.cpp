@@ -10,8 +10,8 @@ namespace {
 
 // Runs ludex-demo to its end; its exit status and what it printed.
 std::pair<int, std::string> runDemo(const std::string& arguments) {
-  const std::string command = std::string(PONDARO_BINARY_DIR) + "/apps/ludex-demo/ludex-demo " +
-                              arguments + " 2>&1";
+  const std::string command =
+      std::string(PONDARO_BINARY_DIR) + "/apps/ludex-demo/ludex-demo " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string output;

@@ -124,7 +124,8 @@ TEST_F(ServiceEndToEndTest, ClockMismatchEarnsNothingAndLeavesTheDurationToTheSe
   sdk.clock().advance(engine::TimeSpan::fromSeconds(6));
   Session::Stop();
   EXPECT_EQ(ludex->pendingCoins, 0);
-  EXPECT_TRUE(log.contains("Session time mismatch T100 from OS106 duration to be determined by server"));
+  EXPECT_TRUE(
+      log.contains("Session time mismatch T100 from OS106 duration to be determined by server"));
   ASSERT_TRUE(sdk.runUntilDrained());
   const auto sessions = sessionsOf(ludex->deviceKey);
   ASSERT_EQ(sessions.size(), 1u);
