@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/ludex-demo/DemoOptions.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileStore.h"
@@ -31,6 +32,8 @@ bool runFrames(engine::World& world, double seconds, const std::function<bool()>
   while (Clock::now() < end) {
     if (done && done()) return true;
     std::this_thread::sleep_for(kFrame);
+    // The host loop progresses HTTP exchanges once per frame, as the engine's runtime does.
+    engine::HttpClient::instance().poll();
     const auto now = Clock::now();
     world.frame(std::chrono::duration<float>(now - last).count());
     last = now;

@@ -64,8 +64,8 @@ bool ActionButton::Describe(ICollidable& target) {
       return false;
     }
     btnIcon = IconAt(2);
-    btnText = "Repairs\n" + std::to_string(building->configs[next].cost) +
-              "<sprite name=Icon_Coin>";
+    btnText =
+        "Repairs\n" + std::to_string(building->configs[next].cost) + "<sprite name=Icon_Coin>";
   } else if (tag == "Mob") {
     btnIcon = target.Icon();
     btnText = "Pet";

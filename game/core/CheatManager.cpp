@@ -114,6 +114,8 @@ void CheatManager::FillDucks() {
   }
 }
 
-ENGINE_REGISTER_COMPONENT(CheatManager, "CheatManager") { b.op("TextEnter", &CheatManager::TextEnter); }
+ENGINE_REGISTER_COMPONENT(CheatManager, "CheatManager") {
+  b.op("TextEnter", &CheatManager::TextEnter);
+}
 
 }  // namespace pondaro

@@ -31,7 +31,8 @@ void CollisionAction::CallAction(const std::string& action) {
   GameManager* game = GameManager::main.get();
   if (game != nullptr && farmer != nullptr) {
     engine::Transform& at = farmer->transform();
-    for (int i = 0; i < value; ++i) game->SpawnObj(game->GetSpawn(prefab), at.parent(), at.position());
+    for (int i = 0; i < value; ++i)
+      game->SpawnObj(game->GetSpawn(prefab), at.parent(), at.position());
   }
   gameObject().setActive(false);
 }

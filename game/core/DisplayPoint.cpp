@@ -8,7 +8,8 @@ namespace pondaro {
 
 void DisplayPoint::start() {
   ToolCheck();
-  if (EventManager* hub = EventManager::main.get()) hub->onToolChange.add(this, &DisplayPoint::ToolCheck);
+  if (EventManager* hub = EventManager::main.get())
+    hub->onToolChange.add(this, &DisplayPoint::ToolCheck);
 }
 
 void DisplayPoint::ToolCheck() {
@@ -18,6 +19,8 @@ void DisplayPoint::ToolCheck() {
   shown->setActive(current != nullptr && current->toolType == ToolType);
 }
 
-ENGINE_REGISTER_COMPONENT(DisplayPoint, "DisplayPoint") { b.op("ToolCheck", &DisplayPoint::ToolCheck); }
+ENGINE_REGISTER_COMPONENT(DisplayPoint, "DisplayPoint") {
+  b.op("ToolCheck", &DisplayPoint::ToolCheck);
+}
 
 }  // namespace pondaro

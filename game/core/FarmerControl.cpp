@@ -163,7 +163,8 @@ void FarmerControl::StepTowardTarget() {
 }
 
 void FarmerControl::ActOnTarget() {
-  if (ICollidable* contract = objTarget.get()) contract->CollisionCheck(&gameObject(), ToolKindName());
+  if (ICollidable* contract = objTarget.get())
+    contract->CollisionCheck(&gameObject(), ToolKindName());
   objTarget.reset();
 }
 
@@ -173,7 +174,8 @@ void FarmerControl::PlantAt(engine::Vec3 cell) {
   if (current != nullptr) current->Decay(-5);
   if (ToolSelector* selector = ToolSelector::main.get()) selector->ToolStrength();
   target = cell.xy();
-  for (engine::Shape* shape : engine::PhysicsWorld::of(world()).overlapCircle(target, kSearchRadius)) {
+  for (engine::Shape* shape :
+       engine::PhysicsWorld::of(world()).overlapCircle(target, kSearchRadius)) {
     engine::GameObject& owner = shape->gameObject();
     if (owner.getComponentInParent<BreakableControl>() != nullptr) return;
     if (CropControl* plot = owner.getComponentInParent<CropControl>()) {
@@ -188,8 +190,8 @@ void FarmerControl::PlantAt(engine::Vec3 cell) {
   GameManager* game = GameManager::main.get();
   FarmManager* farm = FarmManager::main.get();
   if (game != nullptr) {
-    engine::GameObject* made = game->SpawnObj(game->GetSpawn("Crop"), farm ? farm->spawnField() : nullptr,
-                                              {cell.x, cell.y, 0});
+    engine::GameObject* made = game->SpawnObj(
+        game->GetSpawn("Crop"), farm ? farm->spawnField() : nullptr, {cell.x, cell.y, 0});
     if (CropControl* plot = made ? made->getComponent<CropControl>() : nullptr) {
       plot->state = CropControl::states::plow;
     }

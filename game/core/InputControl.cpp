@@ -19,6 +19,7 @@ engine::Vec3 InputControl::mouseToWorld;
 float InputControl::inputHold = 0;
 bool InputControl::overUI = false;
 engine::Ref<engine::GameObject> InputControl::selectedObj;
+bool InputControl::axesSteering_ = false;
 
 namespace {
 
@@ -59,6 +60,7 @@ void InputControl::OffUI() {
 void InputControl::start() {
   selectedObj.reset();
   overUI = false;
+  axesSteering_ = false;
 }
 
 void InputControl::update() {
@@ -80,7 +82,16 @@ bool InputControl::AxesSteer() {
   if (engine::InputField::focused() != nullptr) return false;
   const float h = engine::Input::getAxis("Horizontal");
   const float v = engine::Input::getAxis("Vertical");
-  if (h == 0 && v == 0) return false;
+  if (h == 0 && v == 0) {
+    // Letting go of the keys ends the steering as lifting a finger does; without it the farmer
+    // would keep walking to its last steering point and rock about it.
+    if (axesSteering_) {
+      axesSteering_ = false;
+      if (EventManager* e = hub()) e->InputUp();
+    }
+    return false;
+  }
+  axesSteering_ = true;
   swipeStart = engine::Vec3::zero();
   swipeNow = engine::Vec3(h, v, 0);
   if (EventManager* e = hub()) e->InputHoldSwipe();

@@ -62,6 +62,9 @@ class InputControl : public engine::Component, public engine::PointerHandler {
   static void Hold();
   static void Release();
   static void EndPress();
+
+  // The movement axes steered in the last frame in Play.
+  static bool axesSteering_;
 };
 
 }  // namespace pondaro

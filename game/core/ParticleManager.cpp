@@ -14,8 +14,7 @@ engine::Ref<ParticleManager> ParticleManager::main;
 void ParticleManager::awake() {
   if (!main) main = this;
   for (engine::GameObject* effect : engine::AssetLibrary::current().templates("Particles")) {
-    engine::GameObject* made =
-        world().instantiate(*effect, engine::Vec3::zero(), 0, &transform());
+    engine::GameObject* made = world().instantiate(*effect, engine::Vec3::zero(), 0, &transform());
     made->setName(effect->name());
   }
   for (const engine::Transform* child : transform().children()) {

@@ -26,8 +26,8 @@ void PlayerControl::MoveTarget() {
   SteerTarget();
   ICollidable* current = objTarget.get();
   engine::Transform* at = current ? current->GetTransform() : nullptr;
-  if (at != nullptr && engine::Vec2::distance(at->position().xy(), transform().position().xy()) >
-                           kTargetRange) {
+  if (at != nullptr &&
+      engine::Vec2::distance(at->position().xy(), transform().position().xy()) > kTargetRange) {
     objTarget.reset();
   }
   if (!objTarget) MarkerTo(GridCell(target));

@@ -7,6 +7,8 @@ namespace pondaro {
 
 void ObjectPileUp::UnpileAll() { engine::log::info("ObjectPileUp.UnpileAll"); }
 
-ENGINE_REGISTER_COMPONENT(ObjectPileUp, "ObjectPileUp") { b.op("UnpileAll", &ObjectPileUp::UnpileAll); }
+ENGINE_REGISTER_COMPONENT(ObjectPileUp, "ObjectPileUp") {
+  b.op("UnpileAll", &ObjectPileUp::UnpileAll);
+}
 
 }  // namespace pondaro

@@ -20,7 +20,8 @@ void MenuManager::start() {
 
 void MenuManager::SetDisplayValues() {
   UserManager* user = UserManager::main.get();
-  const ItemObj* coins = InventoryManager::main ? InventoryManager::ReturnItem("Coins", false) : nullptr;
+  const ItemObj* coins =
+      InventoryManager::main ? InventoryManager::ReturnItem("Coins", false) : nullptr;
   for (const auto& ref : textDisplays) {
     engine::Text* label = ref.get();
     if (label == nullptr || label->name() != "CurrencyTxt" || user == nullptr || coins == nullptr) {

@@ -67,7 +67,8 @@ void SeedSelector::UpdateSeeds() {
 ItemObj* SeedSelector::AvailableSeed(ItemObj* SeedToCheck) {
   if (seedList.empty()) return nullptr;
   auto at = std::find(seedList.begin(), seedList.end(), SeedToCheck);
-  size_t index = at == seedList.end() ? seedList.size() - 1 : static_cast<size_t>(at - seedList.begin());
+  size_t index =
+      at == seedList.end() ? seedList.size() - 1 : static_cast<size_t>(at - seedList.begin());
   for (size_t step = 0; step <= seedList.size(); ++step) {
     index = (index + 1) % seedList.size();
     seedAmount = OwnedCount(seedList[index]);

@@ -24,7 +24,8 @@ constexpr const char* kCountdown = "TimeCounter";
 
 void storeStrength(ToolClass& tool) {
   if (!tool.decay) return;
-  if (ItemObj* item = tool.toolItem.get()) item->amount = static_cast<int>(std::trunc(tool.strength));
+  if (ItemObj* item = tool.toolItem.get())
+    item->amount = static_cast<int>(std::trunc(tool.strength));
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ void ToolSelector::SetTool(ToolClass* newTool) {
   if (EventManager* hub = EventManager::main.get()) hub->ToolChange();
   if (PlayerControl* farmer = GameManager::farmer.get()) farmer->SetTool(newTool);
   RefreshDisplay();
-  if (newTool->toolType == ToolClass::tools::water && newTool->strength <= newTool->maxStrength / 2) {
+  if (newTool->toolType == ToolClass::tools::water &&
+      newTool->strength <= newTool->maxStrength / 2) {
     if (PopupClass* popup = MenuManager::GetMenu("Poop_Ad")) popup->HardOn();
   }
 }
@@ -89,7 +91,8 @@ void ToolSelector::NextTool() {
   if (tools.empty()) return;
   const auto at = std::find_if(tools.begin(), tools.end(),
                                [](const auto& t) { return t.get() == currentTool; });
-  const size_t next = at == tools.end() ? 0 : (static_cast<size_t>(at - tools.begin()) + 1) % tools.size();
+  const size_t next =
+      at == tools.end() ? 0 : (static_cast<size_t>(at - tools.begin()) + 1) % tools.size();
   currentTool = tools[next].get();
   AdShow(currentTool != nullptr && currentTool->strength <= 0);
   SetTool(currentTool);
@@ -110,7 +113,8 @@ void ToolSelector::SetTools() {
 
 void ToolSelector::AdShow(bool onOff) {
   if (engine::GameObject* ad = adObj.get()) ad->setActive(onOff);
-  if (onOff && time == engine::TimeSpan::zero()) time = engine::TimeSpan::fromMinutes(kRepairMinutes);
+  if (onOff && time == engine::TimeSpan::zero())
+    time = engine::TimeSpan::fromMinutes(kRepairMinutes);
   if (time == engine::TimeSpan::zero()) return;
   cancelInvoke(kCountdown);
   TimeCounter();

@@ -1,13 +1,13 @@
 #include "ludex/Ludex.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <random>
 
 #include "engine/crypto/Crypto.h"
 #include "engine/json/JsonRecord.h"
-#include "engine/math/Mathf.h"
-#include "engine/net/HttpClient.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -80,7 +80,22 @@ bool timingSeemsOk(int64_t playSeconds, int64_t osSeconds) {
 
 int64_t wholeSeconds(float seconds) { return static_cast<int64_t>(std::floor(seconds + 0.5)); }
 
+// A whole number from an answer or a file as text; values no integer holds are written as they are.
+std::string wholeText(double value) {
+  if (std::isfinite(value) && std::abs(value) < 9e18) {
+    return std::to_string(static_cast<int64_t>(value));
+  }
+  return engine::text::doubleToText(value);
+}
+
 LudexScreens* screens() { return LudexScreens::installed(); }
+
+template <class E>
+std::string nameOf(E value) {
+  const auto names = engine::EnumNames<E>::names();
+  const auto n = static_cast<size_t>(value);
+  return n < names.size() ? std::string(names[n]) : std::to_string(n);
+}
 
 }  // namespace
 
@@ -137,11 +152,8 @@ void Ludex::Initialize() {
     appSecret = fallback.appSecret;
     HOST = fallback.host;
   }
-  logger().Info(
-      "Init with " + appKey + " create markets on " +
-      std::string(engine::EnumNames<CreateMarket>::names()[static_cast<int>(createMarketOn)]) +
-      " destroy on " +
-      std::string(engine::EnumNames<DestroyMarket>::names()[static_cast<int>(destroyMarketOn)]));
+  logger().Info("Init with " + appKey + " create markets on " + nameOf(createMarketOn) +
+                " destroy on " + nameOf(destroyMarketOn));
   deviceKey = LudexCache::GetDeviceKey();
   if (!addedListeners && !instance) WireOnce();
   if (!deviceKey.empty()) {
@@ -182,7 +194,8 @@ void Ludex::WireOnce() {
     options.giftEventListener = [](const std::string& token) { GiftEventListener(token); };
     options.uiEventListener = [](const std::string& id, const std::optional<std::string>& state,
                                  bool toggle) { UIEventListener(id, state, toggle); };
-    options.coins = static_cast<int32_t>(coins);
+    options.coins = static_cast<int32_t>(
+        std::clamp(std::trunc(static_cast<double>(coins)), double{INT32_MIN}, double{INT32_MAX}));
     options.onSync = [] {
       if (Ludex* main = instance.get()) main->OnUISync();
     };
@@ -350,8 +363,6 @@ void Ludex::update() {
     timer += duration;
     if (LudexScreens* ui = screens()) ui->AdvanceTransitions(duration);
   }
-  // The SDK progresses its own exchanges, so that it works in any host loop.
-  engine::HttpClient::instance().poll();
   LudexNetwork::Update();
 }
 
@@ -752,8 +763,8 @@ std::optional<bool> Ludex::SessionStopListener(const RequestEvent& requestEvent,
   if (!session) return std::nullopt;
   logger().Info(std::string("Stopped ") + (session->wasPending ? "pending " : "") + "session " +
                 text(session->startRowId) + " S" + text(session->session_id) + " duration s" +
-                std::to_string(static_cast<int64_t>(contents->duration)) + " t" +
-                std::to_string(engine::mathf::roundToInt(session->durationTimer.value_or(0))));
+                wholeText(std::trunc(contents->duration)) + " t" +
+                wholeText(std::nearbyint(session->durationTimer.value_or(0))));
   CheckCoins(*contents, false);
   CheckActive(*contents);
   if (session->key) sessions->erase(*session->key);
@@ -776,9 +787,8 @@ std::optional<bool> Ludex::SessionCheckpointListener(
   if (contents->error) return HandleServerError(*contents, data);
   const auto checkpoint = data ? data->checkpoint : nullptr;
   logger().Info("Checkpoint session S" + text(contents->session_id) + " duration s" +
-                std::to_string(static_cast<int64_t>(contents->duration)) + " t" +
-                std::to_string(engine::mathf::roundToInt(
-                    checkpoint ? checkpoint->durationTimer.value_or(0) : 0.0f)));
+                wholeText(std::trunc(contents->duration)) + " t" +
+                wholeText(std::nearbyint(checkpoint ? checkpoint->durationTimer.value_or(0) : 0)));
   RunHooks(sessionCheckpointListeners, checkpoint ? checkpoint->rowId : std::nullopt, data,
            "checkpoint");
   return std::nullopt;
@@ -827,7 +837,7 @@ void Ludex::HandleNoSessionStartError(const ErrorContents& /*contents*/,
     if (session->retries <= 0 && session->stopRowId) {
       LudexNetwork::ModifyPendingSessionStop(*session->stopRowId, session->session_id, false);
     }
-    ++session->retries;
+    if (session->retries < INT32_MAX) ++session->retries;
     LudexCache::SetSessions(sessions, true);
   } else if (session->stopRowId) {
     LudexNetwork::Pause(*session->stopRowId);

@@ -1,6 +1,7 @@
 #include "sdk/core/LudexNetwork.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
@@ -204,7 +205,11 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->data = std::move(data);
   record->retries = retries;
   record->status = paused ? ID_STATUS::PAUSED : ID_STATUS::READY;
-  record->rowId = ++d.requestId;
+  // Row ids only grow; past the largest one they start again at 1, skipping those still queued.
+  do {
+    d.requestId = d.requestId == INT32_MAX ? 1 : d.requestId + 1;
+  } while (d.dictionary.count(d.requestId) != 0);
+  record->rowId = d.requestId;
   d.dictionary[record->rowId] = record;
   d.queue.push_back(record);
   s.changed = true;

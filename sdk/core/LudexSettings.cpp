@@ -35,20 +35,24 @@ const LudexOverrides& overridesLocked(SettingsState& s) {
   return *s.overrides;
 }
 
-// Enumerations may be written by name; the record reads numbers.
+// Enumerations may be written by name or number; the record reads numbers. A value the
+// enumeration does not have keeps the default.
 template <class E>
 void enumByName(engine::Json& object, const char* key, std::string& faults) {
   auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return;
+  if (it == object.end()) return;
   const auto names = engine::EnumNames<E>::names();
-  for (size_t i = 0; i < names.size(); ++i) {
+  if (it->is_number_integer() && it->template get<int64_t>() >= 0 &&
+      it->template get<int64_t>() < static_cast<int64_t>(names.size())) {
+    return;
+  }
+  for (size_t i = 0; it->is_string() && i < names.size(); ++i) {
     if (names[i] == it->template get<std::string>()) {
       *it = static_cast<int>(i);
       return;
     }
   }
-  faults += std::string(faults.empty() ? "" : "; ") + key + " has no value named " +
-            it->template get<std::string>();
+  faults += std::string(faults.empty() ? "" : "; ") + key + " has no value " + it->dump();
   object.erase(it);
 }
 

@@ -154,7 +154,9 @@ class LudexWorld {
     return ludex;
   }
 
+  // One frame as the runtime runs it: exchanges progressed, then the world.
   void frame() {
+    engine::HttpClient::instance().poll();
     clock_->advance(engine::TimeSpan::fromSeconds(kFrame));
     world_->frame(kFrame);
   }

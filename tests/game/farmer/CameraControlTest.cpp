@@ -30,7 +30,8 @@ class CameraControlTest : public game_test::GameTest {
           "Sprites/Ground" + std::to_string(groundWidth) + "x" + std::to_string(groundHeight);
       content.write(path + ".svg", picture(groundWidth * 100, groundHeight * 100));
       engine::GameObject* ground = world().createObject("Ground");
-      ground->addComponent<engine::SpriteRenderer>()->setSprite(engine::AssetRef<engine::Sprite>(path));
+      ground->addComponent<engine::SpriteRenderer>()->setSprite(
+          engine::AssetRef<engine::Sprite>(path));
       groundRenderer = ground->getComponent<engine::SpriteRenderer>();
     }
     target = world().createObject("Target");

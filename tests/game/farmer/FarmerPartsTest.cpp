@@ -33,8 +33,10 @@ class ActionButtonTest : public FarmerTest {
     pondaro::TutorialManager::main->tutorialFinished = true;
     engine::GameObject* popupObject = world().createObject("ActionPopup");
     popup = popupObject->addComponent<pondaro::PopupClass>();
-    label = world().createObject("ActText", &popupObject->transform())->addComponent<engine::Text>();
-    icon = world().createObject("ActIcon", &popupObject->transform())->addComponent<engine::Image>();
+    label =
+        world().createObject("ActText", &popupObject->transform())->addComponent<engine::Text>();
+    icon =
+        world().createObject("ActIcon", &popupObject->transform())->addComponent<engine::Image>();
     popup->texts = {label};
     popup->imgs = {icon};
     button = world().createObject("ActionButton")->addComponent<pondaro::ActionButton>();
@@ -84,8 +86,10 @@ TEST_F(ActionButtonTest, ChoosesTheOfferByTheTargetsTag) {
     const char* icon;
   };
   const Case cases[] = {
-      {"Deco", 0, true, "Move", "Icons/IconMove"},   {"Egg", 12, true, "Hatch", "Icons/IconHatch"},
-      {"Egg", -1, false, "", ""},                     {"Crop", 0, false, "", ""},
+      {"Deco", 0, true, "Move", "Icons/IconMove"},
+      {"Egg", 12, true, "Hatch", "Icons/IconHatch"},
+      {"Egg", -1, false, "", ""},
+      {"Crop", 0, false, "", ""},
       {"Untagged", 0, false, "", ""},
   };
   for (const Case& c : cases) {

@@ -143,7 +143,8 @@ std::string FarmerTest::AnimState() const {
 
 std::vector<engine::GameObject*> FarmerTest::Plots() const {
   std::vector<engine::GameObject*> out;
-  for (auto* plot : const_cast<FarmerTest*>(this)->world().findObjectsOfType<pondaro::CropControl>()) {
+  for (auto* plot :
+       const_cast<FarmerTest*>(this)->world().findObjectsOfType<pondaro::CropControl>()) {
     out.push_back(&plot->gameObject());
   }
   return out;

@@ -14,8 +14,8 @@
 #include "game/farm/BreakableControl.h"
 #include "game/farm/CropControl.h"
 #include "game/farm/HintHandController.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/persistence/FarmManager.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace {
 
@@ -32,8 +32,11 @@ TEST(FarmerSortingTest, DrawOrderIsMinusAHundredTimesHeightRoundedHalfToEven) {
     float y, pivot;
     int order;
   };
-  const Case cases[] = {{0.125f, 0, -12}, {-0.135f, 0, 14}, {0.125f, -0.5f, -12},
-                        {2.5f, 10, -260}, {-1.004f, 0, 100}};
+  const Case cases[] = {{0.125f, 0, -12},
+                        {-0.135f, 0, 14},
+                        {0.125f, -0.5f, -12},
+                        {2.5f, 10, -260},
+                        {-1.004f, 0, 100}};
   for (const Case& c : cases) {
     EXPECT_EQ(PlayerControl::SortingOrder(c.y, c.pivot), c.order) << c.y << " " << c.pivot;
   }
@@ -123,8 +126,8 @@ TEST_F(FarmerTest, WhileBusyWithATapASwipeDoesNotMoveTheFarmer) {
 }
 
 TEST_F(FarmerTest, WalkingIntoAnObjectMakesItTheTargetAndSteeringAwayDropsIt) {
-  auto* barrel = Probe("Barrel", "Untagged", Farmer().transform().position().xy() + Vec2{0.7f, 0},
-                       true);
+  auto* barrel =
+      Probe("Barrel", "Untagged", Farmer().transform().position().xy() + Vec2{0.7f, 0}, true);
   engine::InputEvents::pointerDown({270, 480});
   tw.step();
   engine::InputEvents::pointerMove({370, 480});

@@ -71,7 +71,9 @@ TEST_F(StandaloneFarmerTest, ContactsChooseTheTargetByTagAndTool) {
     const char* tool;
     bool kept;  // the contact's object is the target afterwards
   };
-  const Case cases[] = {{"Deco", "Hand", false}, {"Mob", "Hand", true}, {"Mob", "Hoe", false},
+  const Case cases[] = {{"Deco", "Hand", false},
+                        {"Mob", "Hand", true},
+                        {"Mob", "Hoe", false},
                         {"Crop", "Hand", false}};
   for (const Case& c : cases) {
     solo->SetTool(&Tool(c.tool));

@@ -70,41 +70,48 @@ TEST_P(GestureTest, RaisesTheEventsOfItsThresholds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, GestureTest,
-    ::testing::Values(
-        Gesture{"QuickStillTapIsATap",
-                {{Step::Press, kAt, 0.15f}, {Step::Release, kAt, 0}},
-                "Down Hold Tap Up"},
-        Gesture{"PressAndReleaseInOneFrameIsATap", {{Step::PressAndRelease, kAt, 0}}, "Down Tap Up"},
-        Gesture{"StillHoldOfASecondIsALongPress",
-                {{Step::Press, kAt, 1.0f}, {Step::Release, kAt, 0}},
-                "Down Hold HoldUp Up"},
-        Gesture{"StillHoldOfHalfASecondIsNeither",
-                {{Step::Press, kAt, 0.5f}, {Step::Release, kAt, 0}},
-                "Down Hold Up"},
-        Gesture{"TapThatCreptHalfAPixelIsATap",
-                {{Step::Press, kAt, 0.05f}, {Step::Move, kAt + Vec2{0.5f, 0}, 0.05f},
-                 {Step::Release, kAt + Vec2{0.5f, 0}, 0}},
-                "Down Hold Tap Up"},
-        Gesture{"TapThatMovedOnePixelIsNot",
-                {{Step::Press, kAt, 0.05f}, {Step::Move, kAt + Vec2{1, 0}, 0.05f},
-                 {Step::Release, kAt + Vec2{1, 0}, 0}},
-                "Down Hold Up"},
-        Gesture{"HoldMoved49PixelsStaysAHold",
-                {{Step::Press, kAt, 0.1f}, {Step::Move, kAt + Vec2{0, 49}, 1.0f},
-                 {Step::Release, kAt + Vec2{0, 49}, 0}},
-                "Down Hold HoldUp Up"},
-        Gesture{"HoldMoved50PixelsSwipes",
-                {{Step::Press, kAt, 0.1f}, {Step::Move, kAt + Vec2{50, 0}, 0.3f},
-                 {Step::Release, kAt + Vec2{50, 0}, 0}},
-                "Down Hold HoldSwipe Up"},
-        Gesture{"LongPressWithin59PixelsStillCounts",
-                {{Step::Press, kAt, 0.1f}, {Step::Move, kAt + Vec2{59, 0}, 1.0f},
-                 {Step::Release, kAt + Vec2{59, 0}, 0}},
-                "Down Hold HoldSwipe HoldUp Up"},
-        Gesture{"SwipeOf80PixelsEndsWithOnlyTheRelease",
-                {{Step::Press, kAt, 0}, {Step::Move, kAt + Vec2{80, 0}, 1.0f},
-                 {Step::Release, kAt + Vec2{80, 0}, 0}},
-                "Down HoldSwipe Up"}),
+    ::testing::Values(Gesture{"QuickStillTapIsATap",
+                              {{Step::Press, kAt, 0.15f}, {Step::Release, kAt, 0}},
+                              "Down Hold Tap Up"},
+                      Gesture{"PressAndReleaseInOneFrameIsATap",
+                              {{Step::PressAndRelease, kAt, 0}},
+                              "Down Tap Up"},
+                      Gesture{"StillHoldOfASecondIsALongPress",
+                              {{Step::Press, kAt, 1.0f}, {Step::Release, kAt, 0}},
+                              "Down Hold HoldUp Up"},
+                      Gesture{"StillHoldOfHalfASecondIsNeither",
+                              {{Step::Press, kAt, 0.5f}, {Step::Release, kAt, 0}},
+                              "Down Hold Up"},
+                      Gesture{"TapThatCreptHalfAPixelIsATap",
+                              {{Step::Press, kAt, 0.05f},
+                               {Step::Move, kAt + Vec2{0.5f, 0}, 0.05f},
+                               {Step::Release, kAt + Vec2{0.5f, 0}, 0}},
+                              "Down Hold Tap Up"},
+                      Gesture{"TapThatMovedOnePixelIsNot",
+                              {{Step::Press, kAt, 0.05f},
+                               {Step::Move, kAt + Vec2{1, 0}, 0.05f},
+                               {Step::Release, kAt + Vec2{1, 0}, 0}},
+                              "Down Hold Up"},
+                      Gesture{"HoldMoved49PixelsStaysAHold",
+                              {{Step::Press, kAt, 0.1f},
+                               {Step::Move, kAt + Vec2{0, 49}, 1.0f},
+                               {Step::Release, kAt + Vec2{0, 49}, 0}},
+                              "Down Hold HoldUp Up"},
+                      Gesture{"HoldMoved50PixelsSwipes",
+                              {{Step::Press, kAt, 0.1f},
+                               {Step::Move, kAt + Vec2{50, 0}, 0.3f},
+                               {Step::Release, kAt + Vec2{50, 0}, 0}},
+                              "Down Hold HoldSwipe Up"},
+                      Gesture{"LongPressWithin59PixelsStillCounts",
+                              {{Step::Press, kAt, 0.1f},
+                               {Step::Move, kAt + Vec2{59, 0}, 1.0f},
+                               {Step::Release, kAt + Vec2{59, 0}, 0}},
+                              "Down Hold HoldSwipe HoldUp Up"},
+                      Gesture{"SwipeOf80PixelsEndsWithOnlyTheRelease",
+                              {{Step::Press, kAt, 0},
+                               {Step::Move, kAt + Vec2{80, 0}, 1.0f},
+                               {Step::Release, kAt + Vec2{80, 0}, 0}},
+                              "Down HoldSwipe Up"}),
     [](const ::testing::TestParamInfo<Gesture>& info) { return info.param.name; });
 
 TEST_F(InputTest, AMovedHoldSwipesEveryFrameOnlyAfterTheSwipeDelay) {
@@ -129,8 +136,11 @@ TEST_F(InputTest, ArrowKeysSteerOneFrameAtATimeAndLeaveNoSteeringBehind) {
   EXPECT_EQ(InputControl::swipeNow, InputControl::swipeStart);
   engine::InputEvents::keyUp("Right");
   engine::InputEvents::keyUp("Up");
-  tw.step();
+  tw.step(2);
   EXPECT_EQ(recorder->Count("HoldSwipe"), 3);
+  // Letting go of the keys ends the steering once, as lifting a finger does.
+  EXPECT_EQ(recorder->Compressed(), "HoldSwipe Up");
+  EXPECT_EQ(recorder->Count("Up"), 1);
 }
 
 TEST_F(InputTest, TwoFingersNeitherStartNorContinueAPress) {
@@ -246,6 +256,8 @@ TEST_F(InputTest, LettersTypedIntoATextFieldDoNotSteer) {
   tw.step();
   EXPECT_EQ(recorder->Count("HoldSwipe"), 1);
   engine::InputEvents::keyUp("D");
+  tw.step();
+  EXPECT_EQ(recorder->Compressed(), "HoldSwipe Up");
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/LogCapture.h"
 #include "game/core/InputDragger.h"
 #include "game/core/JoystickController.h"
@@ -35,9 +35,9 @@ TEST(InputDraggerTest, DirectionFollowsTheAngleAndTheLaterQuarterWinsOnABoundary
     Vec2 direction;
   };
   const Case cases[] = {
-      {0, Vec2::right()},   {44, Vec2::right()}, {45, Vec2::up()},    {90, Vec2::up()},
-      {135, Vec2::left()},  {180, Vec2::left()}, {225, Vec2::down()}, {270, Vec2::down()},
-      {315, Vec2::down()},  {316, Vec2::right()}, {-30, Vec2::right()},
+      {0, Vec2::right()},  {44, Vec2::right()},  {45, Vec2::up()},     {90, Vec2::up()},
+      {135, Vec2::left()}, {180, Vec2::left()},  {225, Vec2::down()},  {270, Vec2::down()},
+      {315, Vec2::down()}, {316, Vec2::right()}, {-30, Vec2::right()},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InputDragger::DirectionOf(atAngle(c.degrees)), c.direction) << c.degrees;

@@ -124,8 +124,7 @@ TEST_F(CheatManagerTest, EachWordChangesItsPartAndEveryCommandIsLogged) {
 
   pondaro::TimeManager::SetDate("pastTimeStamp", 0, 30);
   Enter("ñCl0k-1");
-  EXPECT_EQ(pondaro::TimeManager::StoredMoment("pastTimeStamp"),
-            engine::DateTime::now().ticks());
+  EXPECT_EQ(pondaro::TimeManager::StoredMoment("pastTimeStamp"), engine::DateTime::now().ticks());
 
   Enter("hello-5");
   EXPECT_TRUE(log.contains("hello-5 / Called"));

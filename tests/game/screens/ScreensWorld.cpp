@@ -40,7 +40,8 @@ ScreensTest::ScreensTest() {
     content.write(std::string("Icons/") + icon + ".svg",
                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
   }
-  content.write("Crops/Crop0_B.json", R"({"kind": "CropClass", "fields": {"seedItem": "Items/B"}})");
+  content.write("Crops/Crop0_B.json",
+                R"({"kind": "CropClass", "fields": {"seedItem": "Items/B"}})");
 }
 
 void ScreensTest::Start() {

@@ -34,7 +34,9 @@ class SeedSelectorTest : public ScreensTest {
     tw.step();
     return *selector;
   }
-  std::string Current() const { return selector->currentSeed ? selector->currentSeed->name() : "-"; }
+  std::string Current() const {
+    return selector->currentSeed ? selector->currentSeed->name() : "-";
+  }
   std::string Label() const { return selector->seedAmountTxt->text(); }
   bool StoreShown() const { return selector->store->activeSelf(); }
 

@@ -159,6 +159,25 @@ TEST_F(EntryTest, ServiceFailingEveryWayNeverBlocksAndRetriesNothing) {
   }
 }
 
+TEST(ServiceDownTest, EveryRequestFailsOnceAndTheQueueEmpties) {
+  testkit::LudexWorld sdk;  // nothing listens at its address
+  LudexCache::SetDeviceKey("dk", true);
+  engine::LogCapture log;
+  sdk.start();
+  Session::Start();
+  Event::Log("tap");
+  const int32_t queued = LudexNetwork::requestId();
+  ASSERT_TRUE(sdk.runUntilDrained());
+  EXPECT_EQ(LudexNetwork::isWorking(), 0);
+  // The sync, and each queued request once.
+  size_t failures = 0;
+  for (const auto& line : log.lines()) {
+    failures += line.text == "[LudexNetwork] Request resulted in ConnectionError" ? 1 : 0;
+  }
+  EXPECT_EQ(failures, static_cast<size_t>(queued) + 1);
+  EXPECT_TRUE(log.contains("[Ludex] Sync request error"));
+}
+
 TEST_F(EntryTest, QuitStopsTheSessionAndWritesTheQueue) {
   LudexCache::SetDeviceKey("dk", true);
   Ludex* ludex = sdk.start();
@@ -231,9 +250,12 @@ TEST(LudexSettingsTest, ReadsEnumerationsByNameOrNumberAndOverridesWin) {
 
   std::string error;
   EXPECT_FALSE(LudexSettings::parse("[1]", &error));
-  const auto odd = LudexSettings::parse(R"({"createMarketOn":"Sometimes"})", &error);
+  const auto odd = LudexSettings::parse(
+      R"({"createMarketOn":"Sometimes","destroyMarketOn":7,"loggerOutputLevel":-1})", &error);
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->createMarketOn, CreateMarket::OnButtonClicked);
+  EXPECT_EQ(odd->destroyMarketOn, DestroyMarket::OnClose);
+  EXPECT_EQ(odd->loggerOutputLevel, LudexLogLevel::Error);
   EXPECT_NE(error.find("Sometimes"), std::string::npos);
 }
 

@@ -8,14 +8,10 @@
 namespace ludex {
 namespace {
 
-// Runs the request routines, progresses the exchanges and pumps the queue, as the main
-// component does.
+// Runs the request routines and pumps the queue, as the main component does.
 class Dispatcher : public engine::Component {
  protected:
-  void update() override {
-    engine::HttpClient::instance().poll();
-    LudexNetwork::Update();
-  }
+  void update() override { LudexNetwork::Update(); }
 };
 
 class QueueTest : public ::testing::Test {
