@@ -10,6 +10,9 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
+#include "ludex/Ludex.h"
+#include "ludex/LudexDevice.h"
+#include "ludex/LudexSettings.h"
 
 namespace pondaro::app {
 namespace {
@@ -49,6 +52,10 @@ engine::Runtime::Hooks runtimeHooks() {
     if (g_platform != nullptr) engine::installPresentation(world, *g_platform);
     engine::AudioOutput::useDevice(options.headless);
     engine::SceneManager::install(world);
+    // The rewards SDK is up before the first scene and outlives every scene change.
+    ludex::LudexSettings::setOverrides(ludex::LudexOverrides::fromFlags(options.settings));
+    ludex::LudexDevice::current().appName = "Pondaro";
+    ludex::Ludex::bootstrap(world);
     // The farm, unless another scene is asked for.
     const auto scene = options.settings.find("scene");
     world.loadScene(scene != options.settings.end() ? scene->second : "Farm");
