@@ -69,7 +69,7 @@ void Awaiter::await_suspend(Routine::Handle h) const {
   s->wait = kind;
   s->waitFrame = Time::frameCount();
   s->waitStep = Time::fixedStepCount();
-  s->condition = condition;
+  s->condition = std::move(condition);
   switch (kind) {
     case RoutineWait::Seconds:
       s->resumeAt = Time::timeAsDouble() + amount;

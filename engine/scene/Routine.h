@@ -33,6 +33,9 @@ struct RoutineState {
 
 // A waiting routine: a C++20 coroutine owned by a component. Start it with Component::startRoutine;
 // inside, `co_await` one of the waits below or another Routine (which runs at once and is awaited).
+// GCC 12 may destroy a temporary of a co_await expression twice: a lambda that captures owning
+// objects (shared_ptr, strings) must be a named variable before `co_await wait::until(name)`;
+// lambdas capturing only `this` or references are safe as temporaries.
 class [[nodiscard]] Routine {
  public:
   struct promise_type;
@@ -95,7 +98,9 @@ namespace wait {
 struct Awaiter {
   RoutineWait kind;
   double amount = 0;
-  std::function<bool()> condition;
+  // Handed over to the routine's state on suspension, so the awaiter holds nothing that a
+  // compiler's extra destruction of the temporary could free twice (seen with GCC 12).
+  mutable std::function<bool()> condition;
   bool await_ready() const;
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}

@@ -45,6 +45,13 @@ class Host : public engine::Component {
     co_await engine::wait::whileTrue([this] { return !flag; });
     trace.push_back("while ended");
   }
+  // A condition that owns heap memory, named before the wait as the compiler needs.
+  Routine ownedCondition() {
+    auto target = std::make_shared<int>(3);
+    auto reached = [target, this] { return counter >= *target; };
+    co_await engine::wait::until(reached);
+    trace.push_back("owned condition met");
+  }
   Routine stopsItself() {
     trace.push_back("before");
     stopAllRoutines();
@@ -119,6 +126,15 @@ TEST_F(RoutineTest, StopsWithDeactivationDestructionAndByHandle) {
   tw.world().destroy(go);
   tw.step(3);
   EXPECT_FALSE(h.running());
+}
+
+TEST_F(RoutineTest, ConditionsThatOwnMemorySurviveTheWait) {
+  host->startRoutine(host->ownedCondition());
+  tw.step(2);
+  EXPECT_TRUE(host->trace.empty());
+  host->counter = 3;
+  tw.step();
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"owned condition met"}));
 }
 
 TEST_F(RoutineTest, StartOnInactiveObjectIsRefusedAndSelfStopIsSafe) {
