@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "ludex/LudexErrorCodes.h"
 #include "ludex/LudexLog.h"
 #include "ludex/LudexNetworkData.h"
 #include "sdk/core/LudexNetworkObject.h"
@@ -21,7 +22,7 @@ namespace ludex {
 // one at a time from the frame loop; initialisation, sync and gift requests go directly. Every
 // body is signed with HMAC-SHA256 under the application key and secret, the device key and the
 // cache's counter. One queue per process.
-class LudexNetwork {
+class LudexNetwork : public LudexErrorCodes {
  public:
   // Returns false to have the record retried, true or nothing when it is done.
   using ResultListener = std::function<std::optional<bool>(
@@ -36,17 +37,6 @@ class LudexNetwork {
   // Every exchange ends by this many seconds, as a transport failure when no answer came.
   static constexpr double REQUEST_TIMEOUT_SECONDS = 30.0;
 
-  static constexpr int CODE_ERROR_DEFAULT = 0;
-  static constexpr int CODE_ERROR_NO_SESSION_START = 1;
-  static constexpr int CODE_ERROR_NO_DEVICE = 2;
-  static constexpr int CODE_ERROR_SESSION_ALREADY_COMPLETED = 3;
-  static constexpr int CODE_ERROR_VARIABLE_NOT_REGISTERED = 10;
-  static constexpr int CODE_ERROR_INVALID_SIGNATURE = 20;
-  static constexpr int CODE_ERROR_MISSING_SIGNATURE = 30;
-  static constexpr int CODE_ERROR_MISSING_STATE = 40;
-  static constexpr int CODE_ERROR_INVALID_STATE = 50;
-  static constexpr int CODE_ERROR_INVALID_APP = 60;
-  static constexpr int CODE_ERROR_DEVICE_APP_MISMATCH = 70;
 
   static LudexLog& logger();
 

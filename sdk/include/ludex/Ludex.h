@@ -16,6 +16,7 @@
 #include "ludex/EventData.h"
 #include "ludex/GiftListenerEvent.h"
 #include "ludex/InitializeEvent.h"
+#include "ludex/LudexErrorCodes.h"
 #include "ludex/LudexLog.h"
 #include "ludex/LudexNetworkData.h"
 #include "ludex/OrderedMap.h"
@@ -37,23 +38,12 @@ struct InitializeContents;
 // The SDK's main component: one instance on a persistent object "Ludex" made before the first
 // scene loads. It reads the settings, restores the cache, wires the queue and the screens,
 // obtains the device key, measures play sessions on two clocks, and pumps the queue.
-class Ludex : public engine::Component {
+class Ludex : public engine::Component, public LudexErrorCodes {
  public:
   // (start, stop or checkpoint row id, context); the result is not used.
   using SessionHook = std::function<bool(std::optional<int32_t>, const LudexNetworkData&)>;
   using GiftListener = std::function<void(const GiftListenerEvent&)>;
 
-  static constexpr int CODE_ERROR_DEFAULT = 0;
-  static constexpr int CODE_ERROR_NO_SESSION_START = 1;
-  static constexpr int CODE_ERROR_NO_DEVICE = 2;
-  static constexpr int CODE_ERROR_SESSION_ALREADY_COMPLETED = 3;
-  static constexpr int CODE_ERROR_VARIABLE_NOT_REGISTERED = 10;
-  static constexpr int CODE_ERROR_INVALID_SIGNATURE = 20;
-  static constexpr int CODE_ERROR_MISSING_SIGNATURE = 30;
-  static constexpr int CODE_ERROR_MISSING_STATE = 40;
-  static constexpr int CODE_ERROR_INVALID_STATE = 50;
-  static constexpr int CODE_ERROR_INVALID_APP = 60;
-  static constexpr int CODE_ERROR_DEVICE_APP_MISMATCH = 70;
 
   static constexpr int API_V = 1;
   static constexpr const char* URL_INIT = "{0}/api/sdk/{1}/initialize";
