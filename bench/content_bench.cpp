@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchTiming.h"
 #include "engine/content/AssetLibrary.h"
 #include "engine/content/SceneManager.h"
 #include "engine/json/Json.h"
@@ -87,20 +88,8 @@ Fixture& fixture() {
   return f;
 }
 
-template <class F>
-double seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The baseline, best of a few runs so that a slow first run does not flatter the ratio.
-template <class F>
-double baseline(F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < 5; ++i) best = std::min(best, seconds(f));
-  return best;
-}
+using bench_timing::baseline;
+using bench_timing::seconds;
 
 void parseTemplate1000() {
   for (int i = 0; i < kInstances; ++i)

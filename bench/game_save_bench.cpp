@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/content/AssetLibrary.h"
 #include "engine/json/Json.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -121,19 +122,8 @@ Fixture& fixture() {
   return f;
 }
 
-template <class F>
-double seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <class F>
-double baseline(F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < 5; ++i) best = std::min(best, seconds(f));
-  return best;
-}
+using bench_timing::baseline;
+using bench_timing::seconds;
 
 // The same document built as plain JSON values and written out.
 std::string serialiseAlone(const std::vector<pondaro::StoreDataClass>& records) {

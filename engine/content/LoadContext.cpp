@@ -17,7 +17,7 @@ LoadContext::~LoadContext() {
 void LoadContext::fail(std::string_view what) {
   ++faults_;
   if (library_ != nullptr) library_->countFault();
-  if (faults_ <= kLoggedFaults) log::error(file_ + ": " + path_ + ": " + std::string(what));
+  if (faults_ <= kLoggedFaults) log::error(file_ + ": " + path() + ": " + std::string(what));
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 void JsonReadContext::fail(std::string_view what) {
   ++faults_;
   // A huge malformed list must not turn into a huge message.
-  if (messages_.size() < kKeptFaults) messages_.push_back(path_ + ": " + std::string(what));
+  if (messages_.size() < kKeptFaults) messages_.push_back(path() + ": " + std::string(what));
 }
 
 std::string JsonReadContext::errors() const {

@@ -88,6 +88,17 @@ void FarmerControl::MoveBodyTo(engine::Vec2 p) {
   moveStep_ = engine::Time::fixedStepCount();
 }
 
+void FarmerControl::StopWalking() {
+  speed = maxSpeed;
+  if (state != states::Stop) {
+    Trigger("Idle");
+    StopBody();
+    SetFlag("RunBool", false);
+    if (state == states::Walk) state = states::Idle;
+  }
+  interacting = false;
+}
+
 void FarmerControl::StopBody() {
   if (engine::Body* body = rigi.get()) body->setVelocity(engine::Vec2::zero());
 }

@@ -99,6 +99,8 @@ class FarmerControl : public engine::Component, public ITool {
   void StartResting();
   void MoveBodyTo(engine::Vec2 p);
   void StopBody();
+  // The part of going idle both farmers share: full speed again, stop walking unless busy.
+  void StopWalking();
   // The steering point one world unit ahead along the steering vector.
   void SteerTarget();
   // The first contact contract among the shapes within kSearchRadius of `point`.

@@ -36,14 +36,7 @@ void PlayerControl::MoveTarget() {
 }
 
 void PlayerControl::Idle() {
-  speed = maxSpeed;
-  if (state != states::Stop) {
-    Trigger("Idle");
-    StopBody();
-    SetFlag("RunBool", false);
-    if (state == states::Walk) state = states::Idle;
-  }
-  interacting = false;
+  StopWalking();
   const bool plow = HasTool(ToolClass::tools::plow);
   MarkerTo(plow ? GridCell(transform().position()) : engine::Vec3(target));
   ShowMarker(plow || objTarget);

@@ -25,14 +25,7 @@ void PlayerControl::MoveTarget() {
 }
 
 void PlayerControl::Idle() {
-  speed = maxSpeed;
-  if (state != states::Stop) {
-    Trigger("Idle");
-    StopBody();
-    SetFlag("RunBool", false);
-    if (state == states::Walk) state = states::Idle;
-  }
-  interacting = false;
+  StopWalking();
 }
 
 void PlayerControl::Contacted(const engine::Contact& contact) {
