@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/RenderQueue.h"
@@ -67,6 +68,11 @@ void Text::setSheet(AssetRef<SpriteSheet> sheet) {
   changed();
 }
 
+void Text::setFitToRect(bool fit) {
+  fitToRect_ = fit;
+  changed();
+}
+
 void Text::setDefaultSheet(AssetRef<SpriteSheet> sheet) { defaultSheetRef() = std::move(sheet); }
 const AssetRef<SpriteSheet>& Text::defaultSheet() { return defaultSheetRef(); }
 
@@ -109,7 +115,16 @@ const TextLayout& Text::layout() {
   if (dirty_ || size != laidOutSize_ || base != laidOutColor_) {
     TextLayoutSettings s = settings(size.x);
     s.height = size.y;
-    layout_ = layoutText(runsOf(text_, richText_, base), s);
+    const std::vector<TextRun> runs = runsOf(text_, richText_, base);
+    layout_ = layoutText(runs, s);
+    // Text scales with its font size, so a few shrinking passes settle on a size that fits.
+    for (int pass = 0; fitToRect_ && pass < 4 && size.x > 0 && size.y > 0; ++pass) {
+      const Vec2 need = layout_.size;
+      if (need.x <= size.x && need.y <= size.y) break;
+      const float scale = std::min(need.x > 0 ? size.x / need.x : 1, need.y > 0 ? size.y / need.y : 1);
+      s.fontSize = std::max(s.fontSize * scale * 0.98f, 1.0f);
+      layout_ = layoutText(runs, s);
+    }
     laidOutSize_ = size;
     laidOutColor_ = base;
     dirty_ = false;

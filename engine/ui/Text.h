@@ -46,6 +46,7 @@ class Text : public Graphic {
     v("richText", richText_);
     v("raycastTarget", raycastTarget);
     v("sheet", sheet_);
+    v("fitToRect", fitToRect_);
   }
 
   Text() { raycastTarget = false; }
@@ -66,6 +67,9 @@ class Text : public Graphic {
   bool richText() const { return richText_; }
   void setRichText(bool rich);
   void setSheet(AssetRef<SpriteSheet> sheet);
+  // Shrinks the font below `fontSize` as far as needed for the text to stay inside the rectangle.
+  bool fitToRect() const { return fitToRect_; }
+  void setFitToRect(bool fit);
 
   // The sheet that labels without one of their own use for inline sprites.
   static void setDefaultSheet(AssetRef<SpriteSheet> sheet);
@@ -90,6 +94,7 @@ class Text : public Graphic {
   float lineSpacing_ = 1;
   bool richText_ = true;
   AssetRef<SpriteSheet> sheet_;
+  bool fitToRect_ = false;
 
   TextLayout layout_;
   bool dirty_ = true;

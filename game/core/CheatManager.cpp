@@ -49,11 +49,23 @@ void CheatManager::awake() {
 }
 
 void CheatManager::TextEnter() {
-  if (const engine::InputField* input = textEnter.get()) Command(input->text());
+  engine::InputField* input = textEnter.get();
+  if (input == nullptr) return;
+  // Taken out first, so that the next command never lands behind this one.
+  const std::string text = input->text();
+  input->setText("");
+  Command(text);
+}
+
+void CheatManager::Answer(const std::string& line) {
+  engine::log::info(line);
+  if (engine::Text* label = answerTxt.get()) label->setText(line);
 }
 
 void CheatManager::Command(const std::string& text) {
   cheat = text;
+  if (engine::Text* label = answerTxt.get()) label->setText("");
+  if (!cheat.empty() && wordIn(cheat) == Word::None) Answer("Unknown command: " + cheat);
   const std::vector<std::string> pieces = engine::text::split(cheat, '-');
   if (pieces.size() < 2) return;
   int32_t n = 0;

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 namespace pondaro {
 
@@ -13,15 +14,19 @@ namespace pondaro {
 class CheatManager : public engine::Component {
  public:
   engine::Ref<engine::InputField> textEnter;
+  // Shows the console's answer to a text it does not know.
+  engine::Ref<engine::Text> answerTxt;
   // The last entered command.
   std::string cheat;
 
   template <class V>
   void fields(V& v) {
     v("textEnter", textEnter);
+    v("answerTxt", answerTxt);
   }
 
-  // Reads the input's text as a command (bound to the input's end of edit).
+  // Reads the input's text as a command and empties the input for the next one (bound to the
+  // input's end of edit).
   void TextEnter();
   // Runs a command text as if it had been entered.
   void Command(const std::string& text);
@@ -33,6 +38,7 @@ class CheatManager : public engine::Component {
   void AddCoins(int n);
   void MakeObject(const std::string& templateName);
   void FillDucks();
+  void Answer(const std::string& line);
 };
 
 }  // namespace pondaro

@@ -1,5 +1,7 @@
 #include "game/core/FarmerControl.h"
 
+#include <algorithm>
+
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Time.h"
@@ -107,6 +109,15 @@ void FarmerControl::update() {
   if (engine::SortingGroup* group = sort.get()) {
     group->order = SortingOrder(transform().position().y, sortPivot);
   }
+  tickTime_ = std::min(tickTime_ + engine::Time::deltaTime(), kMaxTicksPerFrame * kMoveTick);
+  // A small margin keeps float rounding from dropping a tick at exactly 60 frames a second.
+  while (tickTime_ >= kMoveTick * 0.999f) {
+    tickTime_ = std::max(tickTime_ - kMoveTick, 0.0f);
+    WalkTick();
+  }
+}
+
+void FarmerControl::WalkTick() {
   const engine::Vec2 p = BodyPosition();
   engine::Vec2 next = p;
   if (state == states::Walk) {

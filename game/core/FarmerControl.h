@@ -121,8 +121,15 @@ class FarmerControl : public engine::Component, public ITool {
   void PlantAt(engine::Vec3 cell);
 
  private:
+  // The walk moves a fixed distance per tick of this length, whatever the display's rate.
+  static constexpr float kMoveTick = 1.0f / 60.0f;
+  // A long stall catches up at most this many ticks.
+  static constexpr int kMaxTicksPerFrame = 15;
+  void WalkTick();
+
   mutable uint64_t moveStep_ = UINT64_MAX;
   engine::Vec2 moveTarget_;
+  float tickTime_ = 0;
 };
 
 }  // namespace pondaro

@@ -46,6 +46,15 @@ bool GameManager::reloadOnStart_ = false;
 void GameManager::awake() {
   LoadPrefabs();
   if (!main) main = this;
+  // Decided when created, so that every part's first-active step reads this start's answer.
+  const bool rebuilt = std::exchange(reloadOnStart_, false);
+  waitPass = TimeManager::CheckDate(kReloadStampKey) || rebuilt;
+  reloadPending_ = waitPass;
+}
+
+bool GameManager::ReloadPending() {
+  const GameManager* manager = main.get();
+  return manager != nullptr && manager->reloadPending_;
 }
 
 void GameManager::LoadPrefabs() {
@@ -134,14 +143,20 @@ void GameManager::UpdateDayStreak() {
 
 void GameManager::StartUp() {
   state = gamestate::Play;
-  const bool rebuilt = std::exchange(reloadOnStart_, false);
-  waitPass = TimeManager::CheckDate(kReloadStampKey) || rebuilt;
   if (waitPass) {
-    RaiseReloadData();
     SetTime();
+    // Listeners subscribe when they first become active, in any order: the event goes out once
+    // every first-active step of the scene has run.
+    reloadPending_ = true;
+    invoke("StartUpReload", 0, [this] { StartUpReload(); });
   } else {
     UpdateDayStreak();
   }
+}
+
+void GameManager::StartUpReload() {
+  reloadPending_ = false;
+  RaiseReloadData();
 }
 
 void GameManager::onApplicationFocus(bool focused) {

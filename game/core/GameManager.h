@@ -62,6 +62,9 @@ class GameManager : public engine::Component {
   // The start-up bookkeeping of the reload period and the day streak.
   void SetTime();
   void AppQuit();
+  // True from creation until the start-up's `onReloadData` went out: parts that catch up on
+  // their own when first active leave it to that event.
+  static bool ReloadPending();
 
   // Preference keys of the bookkeeping.
   static constexpr const char* kVersionKey = "version";
@@ -87,10 +90,12 @@ class GameManager : public engine::Component {
   void UpdateDayStreak();
   static void RaiseSaveData();
   static void RaiseReloadData();
+  void StartUpReload();
 
   // Set when a return after the period rebuilds the scene, so that the fresh manager's start-up
   // catches up also when less than a minute of the period was left.
   static bool reloadOnStart_;
+  bool reloadPending_ = false;
 };
 
 }  // namespace pondaro

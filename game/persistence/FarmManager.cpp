@@ -79,7 +79,8 @@ void FarmManager::SaveFarm() {
 
 void FarmManager::LoadFarm() {
   LoadDataToObj();
-  UpdateFarm();
+  // The start-up's reload event runs the update; running it here too would age the farm twice.
+  if (!GameManager::ReloadPending()) UpdateFarm();
 }
 
 void FarmManager::LoadDataToObj() {

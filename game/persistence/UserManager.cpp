@@ -1,10 +1,14 @@
 #include "game/persistence/UserManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/Prefs.h"
 #include "engine/time/DateTime.h"
 #include "engine/util/Log.h"
+#include "game/core/EventManager.h"
 #include "game/core/ItemObj.h"
 
 namespace pondaro {
@@ -38,6 +42,12 @@ bool fromJsonValue(const engine::Json& json, std::shared_ptr<UserManager::Item>&
 
 UserManager::Item::Item(const ItemObj& itemObj) : name(itemObj.name()), id(itemObj.id) {}
 
+void UserManager::Item::SetAmount(int add) {
+  const int64_t sum = static_cast<int64_t>(amount) + add;
+  amount = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 void UserManager::Item::Unlock() {
   isUnlock = true;
   engine::log::info("Unlock " + name);
@@ -50,6 +60,10 @@ std::string UserManager::Serialize(const User& user) {
 void UserManager::awake() {
   if (!main) main = this;
   LoadData();
+}
+
+void UserManager::start() {
+  if (EventManager* hub = EventManager::main.get()) hub->onSaveData.add(this, &UserManager::SaveData);
 }
 
 void UserManager::LoadData() {

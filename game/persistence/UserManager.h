@@ -40,8 +40,8 @@ class UserManager : public engine::Component {
     bool IsUnlock() const { return isUnlock; }
     const std::string& GetName() const { return name; }
     void ForceAmount(int newAmount) { amount = newAmount; }
-    // Adds to the count.
-    void SetAmount(int add) { amount += add; }
+    // Adds to the count, which stops at the ends of its range instead of wrapping.
+    void SetAmount(int add);
     void Unlock();
   };
 
@@ -86,6 +86,8 @@ class UserManager : public engine::Component {
 
  protected:
   void awake() override;
+  // Amounts changed without a save (the console's coins, the start-up gift) must not be lost.
+  void start() override;
 
  private:
   Item* AddEntry(const ItemObj& itemObj);

@@ -116,9 +116,10 @@ void ToolSelector::AdShow(bool onOff) {
   if (onOff && time == engine::TimeSpan::zero())
     time = engine::TimeSpan::fromMinutes(kRepairMinutes);
   if (time == engine::TimeSpan::zero()) return;
+  // The repeat comes first, so that a countdown ending in this tick cancels it and repairs once.
   cancelInvoke(kCountdown);
-  TimeCounter();
   invokeRepeating(kCountdown, 1, 1);
+  TimeCounter();
 }
 
 void ToolSelector::TimeCounter() {

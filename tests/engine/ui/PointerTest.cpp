@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerTrigger.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
@@ -202,6 +206,60 @@ TEST_F(ButtonTest, DraggingAScrollViewCancelsTheButtonsClick) {
   ui.frame();
   EXPECT_NEAR(content->anchoredPosition.y, 400, 1e-3);
   EXPECT_NEAR(view->verticalNormalizedPosition(), 0, 1e-5);
+}
+
+TEST_F(ButtonTest, APointerTriggerRunsItsListAndAddedEntriesOnEachPressBesideTheButton) {
+  auto* target = ui.world.createObject("Target")->addComponent<ClickCounter>();
+  auto* button = b->addComponent<Button>();
+  auto* trigger = b->addComponent<PointerTrigger>();
+  trigger->pointerDown.calls.push_back(
+      {Ref<GameObject>(&target->gameObject()), "TestClickCounter", "Hit", {}});
+  std::vector<std::string> order;
+  trigger->pointerDownEntries.add(nullptr, &order, [&] { order.push_back("entry"); });
+  int clicks = 0;
+  button->clicked.add(nullptr, &clicks, [&](Button&) { ++clicks; });
+  for (int press = 1; press <= 2; ++press) {
+    down({450, 150});
+    ui.frame();
+    EXPECT_EQ(target->hits, press) << "the authored list, on the press itself";
+    EXPECT_EQ(order.size(), static_cast<size_t>(press)) << "the entry stays for every press";
+    EXPECT_TRUE(button->isPressed()) << "the button still takes its press";
+    up({450, 150});
+    ui.frame();
+    EXPECT_EQ(clicks, press);
+    EXPECT_EQ(target->hits, press) << "nothing on release";
+  }
+  down({150, 150});  // another element
+  ui.frame();
+  EXPECT_EQ(target->hits, 2);
+  // An entry whose owner is gone is skipped.
+  auto* owner = ui.world.createObject("Owner")->addComponent<ClickCounter>();
+  trigger->pointerDownEntries.add(owner, &owner, [&] { order.push_back("gone"); });
+  ui.world.destroy(&owner->gameObject());
+  ui.frame();
+  up({150, 150});
+  down({450, 150});
+  ui.frame();
+  EXPECT_EQ(std::count(order.begin(), order.end(), "gone"), 0);
+  EXPECT_EQ(order.size(), 3u);
+}
+
+TEST(TextFitTest, ALabelThatFitsToItsRectShrinksLongTextToStayInside) {
+  UiWorld ui;
+  GameObject* panel = ui.element("Panel", {0, 0, 220, 90});
+  auto* label = panel->addComponent<Text>();
+  label->setFontSize(60);
+  label->setWrap(false);
+  label->setBold(true);
+  label->setText("2147483647");
+  ASSERT_GT(label->layout().size.x, 220) << "too wide at its own size";
+  label->setFitToRect(true);
+  const Vec2 fitted = label->layout().size;
+  EXPECT_LE(fitted.x, 220);
+  EXPECT_LE(fitted.y, 90);
+  EXPECT_GT(fitted.x, 150) << "shrunk only as far as needed";
+  label->setText("12");
+  EXPECT_EQ(label->layout().pieces.front().size, 60) << "short text keeps the authored size";
 }
 
 }  // namespace

@@ -228,8 +228,9 @@ TEST_F(GameManagerTest, LeavingSchedulesRemindersAndSaves) {
                 R"({"kind": "ToolClass", "fields": {"strength": 0, "topStrength": 4}})");
   content.write("Tools/Can.json",
                 R"({"kind": "ToolClass", "fields": {"strength": 0, "topStrength": 4}})");
-  // The tools' free repair is not due yet, so they keep their strengths.
+  // Neither the tools' free repair nor the reload period is due, so they keep their strengths.
   pondaro::TimeManager::SetDate("Tools", 1, 0);
+  pondaro::TimeManager::SetDate("pastTimeStamp", 0, 30);
   content.write(
       "Scenes/Tools.json",
       std::string(kScene).insert(kScene.rfind(']'),

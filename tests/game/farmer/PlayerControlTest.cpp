@@ -264,3 +264,25 @@ TEST_F(FarmerTest, TheHintHandPointsAtTheFarmerOnceTheTutorialIsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FarmerTest, WalksTheSameGroundInTheSameTimeAtAnyFrameRate) {
+  std::vector<float> walked;
+  // Right at 60 frames a second, then back left at 144.
+  const std::pair<float, float> runs[] = {{1.0f / 60, 100}, {1.0f / 144, -100}};
+  for (const auto& [frameTime, dx] : runs) {
+    const float start = Farmer().transform().position().x;
+    engine::InputEvents::pointerDown({270, 480});
+    tw.step(1, frameTime);
+    engine::InputEvents::pointerMove({270 + dx, 480});
+    tw.run(0.5f, frameTime);
+    engine::InputEvents::pointerUp({270 + dx, 480});
+    tw.step(2, frameTime);
+    walked.push_back(std::abs(Farmer().transform().position().x - start));
+  }
+  ASSERT_GT(walked[0], 10 * 2 * Farmer().speed) << "it walked at all";
+  EXPECT_NEAR(walked[1], walked[0], 3 * 2 * Farmer().speed);
+}
+
+}  // namespace

@@ -10,8 +10,10 @@
 #include "engine/util/Random.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/ToolClass.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/StoreObjControl.h"
+#include "game/persistence/TimeManager.h"
 #include "game/support/GameContent.h"
 
 namespace {
@@ -353,6 +355,26 @@ TEST_F(FarmManagerTest, ReturnGridPosGivesTheCellsOriginCorner) {
   grid->cellSize = {0.5f, 0.5f};
   FarmManager::main->grid = grid;
   EXPECT_EQ(FarmManager::main->ReturnGridPos({1.7f, -0.2f, 0}), engine::Vec3(1.5f, -0.5f, 0));
+}
+
+TEST_F(FarmManagerTest, TheStartUpReloadReachesLateListenersAndAgesTheFarmOnce) {
+  // A broken tool whose own free repair is not due: only the reload event mends it.
+  content.write("Tools/Hoe.json", R"({"kind": "ToolClass", "fields": {"decay": true,
+      "strength": 0, "topStrength": 4}})");
+  pondaro::TimeManager::SetDate("Tools", 1, 0);
+  std::string scene(kFarmScene);
+  scene.replace(scene.find(R"("StoreField": "Field")"), 21, R"("StoreField": "Fixed")");
+  scene.insert(scene.rfind(']'), R"(, {"name": "Selector", "components": [{"type":
+      "ToolSelector", "fields": {"tools": ["Tools/Hoe"]}}]})");
+  content.write("Scenes/Late.json", scene);
+  for (const bool periodOver : {true, false}) {
+    SCOPED_TRACE(periodOver);
+    LoadScene("Late");
+    tw.step(2);
+    EXPECT_EQ(Thing("Fixed/Gate").updates, periodOver ? 1 : 0) << "the update runs once";
+    EXPECT_EQ(pondaro::ToolClass::loadAsset("Tools/Hoe")->strength, periodOver ? 4 : 0);
+    pondaro::ToolClass::loadAsset("Tools/Hoe")->strength = 0;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Prefs.h"
+#include "game/core/EventManager.h"
 #include "game/core/ItemObj.h"
 #include "game/persistence/UserManager.h"
 #include "game/support/GameContent.h"
@@ -128,6 +129,37 @@ TEST_F(UserManagerTest, AnUnreadableRecordIsKeptAsideNotOverwritten) {
         "UserData.bad-" + std::to_string(engine::DateTime::utcNow().toUnixSeconds());
     EXPECT_EQ(Pref(aside), text) << "the unreadable text is kept under another key";
   }
+}
+
+TEST_F(UserManagerTest, AmountsStopAtTheEndsOfTheirRange) {
+  struct Case {
+    int start;
+    int add;
+    int expected;
+  };
+  const Case cases[] = {
+      {2000000000, 2000000000, 2147483647},
+      {2147483647, 1, 2147483647},
+      {-2000000000, -2000000000, -2147483647 - 1},
+      {2147483647, -7, 2147483640},
+      {5, -8, -3},
+  };
+  for (const Case& c : cases) {
+    UserManager::Item item;
+    item.ForceAmount(c.start);
+    item.SetAmount(c.add);
+    EXPECT_EQ(item.Amount(), c.expected) << c.start << " + " << c.add;
+  }
+}
+
+TEST_F(UserManagerTest, TheSaveEventWritesAmountsChangedWithoutASave) {
+  world().createObject("Hub")->addComponent<pondaro::EventManager>();
+  UserManager& user = Create();
+  tw.step();
+  user.GetItem(Item("Items/Coins"))->ForceAmount(10000);
+  ASSERT_EQ(Pref("UserData").find("10000"), std::string::npos);
+  pondaro::EventManager::main->SaveData();
+  EXPECT_NE(Pref("UserData").find(R"({"name":"Coins","id":8,"amount":10000,)"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/util/LogCapture.h"
 #include "game/core/CheatManager.h"
 #include "game/core/EventManager.h"
@@ -155,6 +156,28 @@ TEST_F(CheatManagerTest, APlayersRunHasNoConsole) {
   EXPECT_FALSE(console->activeSelf());
   tw.step();
   EXPECT_FALSE(handle);
+}
+
+TEST_F(CheatManagerTest, EachCommandEmptiesTheInputAndAnUnknownOneIsAnswered) {
+  auto* answer = world().createObject("Answer")->addComponent<engine::Text>();
+  cheats->answerTxt = answer;
+  engine::LogCapture log;
+  Enter("ñG0ldz-5");
+  EXPECT_EQ(input->text(), "");
+  // Typed into the emptied field, the next command stands alone.
+  input->setText(input->text() + "ñG0ldz-7");
+  cheats->TextEnter();
+  EXPECT_EQ(Owned("Coins"), 112);
+  EXPECT_EQ(answer->text(), "");
+  for (const std::string typed : {"hello", "hello-5"}) {
+    Enter(typed);
+    EXPECT_EQ(answer->text(), "Unknown command: " + typed);
+    EXPECT_TRUE(log.contains("Unknown command: " + typed));
+    EXPECT_EQ(input->text(), "");
+  }
+  Enter("ñR4nkM0r-1");
+  EXPECT_EQ(answer->text(), "") << "a known command clears the answer";
+  EXPECT_FALSE(log.contains("Unknown command: ñ"));
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ constexpr const char* kScene = R"({"kind": "Scene", "objects": [
   {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
       {"type": "UserManager"}, {"type": "TutorialManager"},
       {"type": "GameManager", "fields": {"newMinutes": 30}},
-      {"type": "InventoryManager", "fields": {"inventoryList": "Items/List"}}]}]})";
+      {"type": "InventoryManager", "fields": {"inventoryList": "Items/List"}},
+      {"type": "MenuManager"}]}]})";
 
 }  // namespace
 

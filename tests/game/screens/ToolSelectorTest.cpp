@@ -168,4 +168,16 @@ TEST_F(ToolSelectorTest, AtStartStrengthComesFromTheInventoryUntilTheRepairDateH
   EXPECT_EQ(Tool("Can").strength, 100);
 }
 
+TEST_F(ToolSelectorTest, ACountdownThatEndsAtABreakageRepairsOnceAndLeavesFreshWear) {
+  ToolSelector& s = Build();
+  s.SetTool(&Tool("Can"));
+  s.time = -TimeSpan::fromSeconds(1);  // the free repair fell due during play
+  Tool("Can").Decay(-1000);
+  EXPECT_EQ(Tool("Can").strength, 100) << "repaired at the breakage";
+  EXPECT_FALSE(s.isInvoking("TimeCounter"));
+  Tool("Can").Decay(-10);
+  tw.run(2.5f);
+  EXPECT_EQ(Tool("Can").strength, 90) << "no second repair a second later";
+}
+
 }  // namespace
