@@ -12,7 +12,10 @@ namespace {
 constexpr const char* kAutoClose = "CloseAlert";
 }  // namespace
 
-void AlertPopup::start() { popup = getComponent<PopupClass>(); }
+void AlertPopup::awake() {
+  main = this;
+  popup = getComponent<PopupClass>();
+}
 
 void AlertPopup::Show(const std::string& newTitle, const std::string& newText) {
   popup->OnMenu();

@@ -15,7 +15,7 @@ class AlertPopup : public engine::Component {
  public:
   // Set when created.
   static engine::Ref<AlertPopup> main;
-  // The popup on the alert's object, known once the alert was first active.
+  // The popup on the alert's object, known once the alert was created.
   static engine::Ref<PopupClass> popup;
 
   engine::Ref<engine::Text> title;
@@ -32,8 +32,7 @@ class AlertPopup : public engine::Component {
   static void CallAlert(const std::string& newTitle, const std::string& newText, float time);
 
  protected:
-  void awake() override { main = this; }
-  void start() override;
+  void awake() override;
 
  private:
   void Show(const std::string& newTitle, const std::string& newText);
