@@ -22,7 +22,8 @@ class PointerTrigger : public Component, public PointerHandler {
   Event<> pointerDownEntries;
 
   PointerTrigger() = default;
-  PointerTrigger(const PointerTrigger& o) : Component(o), PointerHandler(o), pointerDown(o.pointerDown) {}
+  PointerTrigger(const PointerTrigger& o)
+      : Component(o), PointerHandler(o), pointerDown(o.pointerDown) {}
 
   unsigned pointerEvents() const override { return kPointerDown; }
   void onPointerDown(const PointerEventData& e) override;

@@ -121,7 +121,8 @@ const TextLayout& Text::layout() {
     for (int pass = 0; fitToRect_ && pass < 4 && size.x > 0 && size.y > 0; ++pass) {
       const Vec2 need = layout_.size;
       if (need.x <= size.x && need.y <= size.y) break;
-      const float scale = std::min(need.x > 0 ? size.x / need.x : 1, need.y > 0 ? size.y / need.y : 1);
+      const float scale =
+          std::min(need.x > 0 ? size.x / need.x : 1, need.y > 0 ? size.y / need.y : 1);
       s.fontSize = std::max(s.fontSize * scale * 0.98f, 1.0f);
       layout_ = layoutText(runs, s);
     }

@@ -44,8 +44,8 @@ UserManager::Item::Item(const ItemObj& itemObj) : name(itemObj.name()), id(itemO
 
 void UserManager::Item::SetAmount(int add) {
   const int64_t sum = static_cast<int64_t>(amount) + add;
-  amount = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  amount = static_cast<int>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void UserManager::Item::Unlock() {
@@ -63,7 +63,8 @@ void UserManager::awake() {
 }
 
 void UserManager::start() {
-  if (EventManager* hub = EventManager::main.get()) hub->onSaveData.add(this, &UserManager::SaveData);
+  if (EventManager* hub = EventManager::main.get())
+    hub->onSaveData.add(this, &UserManager::SaveData);
 }
 
 void UserManager::LoadData() {

@@ -7,7 +7,8 @@
 namespace pondaro {
 
 void VersionDisplay::start() {
-  if (engine::Text* label = getComponent<engine::Text>()) label->setText(engine::Application::version());
+  if (engine::Text* label = getComponent<engine::Text>())
+    label->setText(engine::Application::version());
 }
 
 ENGINE_REGISTER_COMPONENT(VersionDisplay, "VersionDisplay") {}

@@ -5,11 +5,11 @@
 #include "UiFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/PointerTrigger.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerTrigger.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
