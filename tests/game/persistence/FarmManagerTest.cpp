@@ -375,6 +375,12 @@ TEST_F(FarmManagerTest, TheStartUpReloadReachesLateListenersAndAgesTheFarmOnce) 
     EXPECT_EQ(pondaro::ToolClass::loadAsset("Tools/Hoe")->strength, periodOver ? 4 : 0);
     pondaro::ToolClass::loadAsset("Tools/Hoe")->strength = 0;
   }
+  // A return after the period rebuilds the scene; its fresh listeners hear the reload too.
+  tw.advanceClock(engine::TimeSpan::fromMinutes(31));
+  tw.focus(true);
+  tw.step(3);
+  EXPECT_EQ(Thing("Fixed/Gate").updates, 1);
+  EXPECT_EQ(pondaro::ToolClass::loadAsset("Tools/Hoe")->strength, 4);
 }
 
 }  // namespace
