@@ -83,10 +83,11 @@ engine::GameObject* GameManager::GetSpawn(const std::string& prefabName) const {
 engine::GameObject* GameManager::SpawnObj(const engine::GameObject* prefab,
                                           engine::Transform* parent, engine::Vec3 position) {
   if (prefab == nullptr) return nullptr;
-  std::erase_if(DropItemControl::offDrops, [](const auto& drop) { return !drop; });
   engine::GameObject* made = nullptr;
-  if (prefab->compareTag("Drop") && !DropItemControl::offDrops.empty()) {
-    made = DropItemControl::offDrops.front()->ReUse(position.x, position.y);
+  DropItemControl* idle =
+      prefab->compareTag("Drop") ? DropItemControl::IdleDrop(prefab->name()) : nullptr;
+  if (idle != nullptr) {
+    made = idle->ReUse(position.x, position.y);
     made->setName(prefab->name());
   } else {
     made = SpawnManager::CreateNamed(world(), *prefab, parent, position);
