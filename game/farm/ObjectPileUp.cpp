@@ -91,6 +91,8 @@ void ObjectPileUp::TakeFrom(const engine::Contact& contact) {
 
 void ObjectPileUp::onTriggerEnter(const engine::Contact& contact) { TakeFrom(contact); }
 
+void ObjectPileUp::onTriggerStay(const engine::Contact& contact) { TakeFrom(contact); }
+
 void ObjectPileUp::onCollisionEnter(const engine::Contact& contact) { TakeFrom(contact); }
 
 ENGINE_REGISTER_COMPONENT(ObjectPileUp, "ObjectPileUp") {

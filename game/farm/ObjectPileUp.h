@@ -42,6 +42,8 @@ class ObjectPileUp : public engine::Component {
   bool HasRoom() const { return PileCount() <= itemLimit; }
 
   void onTriggerEnter(const engine::Contact& contact) override;
+  // A drop that lands on the farmer waits before it can be piled; it is taken once it may be.
+  void onTriggerStay(const engine::Contact& contact) override;
   void onCollisionEnter(const engine::Contact& contact) override;
 
  protected:

@@ -65,6 +65,10 @@ constexpr const char* kPlowed =
 constexpr const char* kPlowWorn = "[23,20,1]";
 constexpr const char* kPlowMended = "[23,30,1]";
 
+// The farm scene's field: plots, and drops lying about.
+constexpr int kAuthoredPlots = 37;
+constexpr int kAuthoredDrops = 3;
+
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream f(p);
   std::ostringstream s;
@@ -106,8 +110,8 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   const std::string firstLog = Log();
   EXPECT_EQ(count(firstLog, "Plant crop"), 2) << firstLog;
   const std::string farm = Farm();
-  // One holder document with the eight authored plots and the two plowed ones, ended by "//".
-  EXPECT_EQ(count(farm, R"("s":["Crop"])"), 10) << farm;
+  // One holder document with the authored plots and the two plowed ones, ended by "//".
+  EXPECT_EQ(count(farm, R"("s":["Crop"])"), kAuthoredPlots + 2) << farm;
   EXPECT_NE(farm.find(kPlowed), std::string::npos) << farm;
   EXPECT_EQ(farm.substr(farm.size() - 2), "//");
   // Each new plot cost the plow 5 of its 30.
@@ -129,9 +133,14 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   ASSERT_EQ(Play(kSecondRun), 0) << Log();
   const std::string secondLog = Log().substr(firstLog.size());
   // The saved plots come back from their records, and the farm update reaches every one.
-  EXPECT_NE(secondLog.find("CropField Spawn DATA: 10"), std::string::npos) << secondLog;
-  EXPECT_EQ(count(secondLog, "CropControl.callUpdate Crop"), 10) << secondLog;
-  EXPECT_EQ(Farm(), farm);
+  const std::string records = std::to_string(kAuthoredPlots + 2 + kAuthoredDrops);
+  EXPECT_NE(secondLog.find("CropField Spawn DATA: " + records), std::string::npos) << secondLog;
+  const std::string second = Farm();
+  EXPECT_EQ(count(second, R"("s":["Crop"])"), kAuthoredPlots + 2) << second;
+  EXPECT_EQ(count(second, R"("s":["DropItem"])") + count(second, R"("s":["Poop"])"),
+            kAuthoredDrops);
+  // The update dried every watered plot.
+  EXPECT_EQ(count(second, R"({"i":[0,5,)"), 0) << second;
   // The tools were repaired for free, and a new period runs from the second start.
   EXPECT_NE(Inventory().find(kPlowMended), std::string::npos) << Inventory();
   const int64_t secondDue = ticksAt("2026-12-23T11:01:00");

@@ -36,9 +36,9 @@ TEST(HeadlessRunTest, BadFlagsAndScriptsFailWithAMessage) {
   EXPECT_EQ(runProgram("--frames nope"), 2);
   const auto script = dir.path() / "bad.txt";
   std::ofstream(script) << "wait 1s\nfly away\n";
-  EXPECT_EQ(runProgram("--headless --data-dir " + dir.path().string() + " --script " +
-                       script.string()),
-            1);
+  EXPECT_EQ(
+      runProgram("--headless --data-dir " + dir.path().string() + " --script " + script.string()),
+      1);
   EXPECT_NE(readFile(dir.path() / "pondaro.log").find("line 2"), std::string::npos);
 }
 
@@ -47,9 +47,9 @@ TEST(HeadlessRunTest, ScriptedSessionRunsToItsQuit) {
   const auto script = dir.path() / "s.txt";
   std::ofstream(script) << "clock set 2026-12-23T10:00:00\nwait 10f\nlog halfway\nfocus lost\n"
                            "focus gained\nwait 0.5s\nquit\n";
-  ASSERT_EQ(runProgram("--headless --data-dir " + dir.path().string() + " --script " +
-                       script.string()),
-            0);
+  ASSERT_EQ(
+      runProgram("--headless --data-dir " + dir.path().string() + " --script " + script.string()),
+      0);
   const std::string log = readFile(dir.path() / "pondaro.log");
   EXPECT_NE(log.find("script: halfway"), std::string::npos) << log;
   EXPECT_NE(log.find("[info] quit"), std::string::npos);
@@ -60,7 +60,8 @@ TEST(HeadlessRunTest, ScriptedSessionRunsToItsQuit) {
 namespace {
 
 TEST(ShippedContentTest, EveryContentFileValidates) {
-  EXPECT_EQ(runProgram("--validate-assets"), 0) << "run `pondaro --validate-assets` to see the faults";
+  EXPECT_EQ(runProgram("--validate-assets"), 0)
+      << "run `pondaro --validate-assets` to see the faults";
 }
 
 }  // namespace

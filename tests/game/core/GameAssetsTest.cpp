@@ -56,14 +56,21 @@ TEST_F(GameAssetsTest, TheInventoryListGivesTheIdsTheGameRelyOn) {
 
 TEST_F(GameAssetsTest, CropsAreNumberedByTheirPlaceInTheFolder) {
   const auto crops = CropClass::loadAll("Crops/");
-  ASSERT_EQ(crops.size(), 5u);
+  ASSERT_EQ(crops.size(), 6u);
   for (size_t k = 0; k < crops.size(); ++k) {
     EXPECT_EQ(crops[k]->id, static_cast<int>(k)) << crops[k]->path();
-    EXPECT_GE(crops[k]->cropSprites.size(), 2u) << crops[k]->path();
     for (const auto& sprite : crops[k]->cropSprites) EXPECT_TRUE(sprite) << sprite.path();
+  }
+  // A plot's crop 0 means nothing planted: no seed to find there, nothing to show.
+  EXPECT_FALSE(crops[0]->seedItem);
+  EXPECT_TRUE(crops[0]->cropSprites.empty());
+  for (size_t k = 1; k < crops.size(); ++k) {
+    EXPECT_TRUE(crops[k]->seedItem) << crops[k]->path();
+    EXPECT_GE(crops[k]->cropSprites.size(), 2u) << crops[k]->path();
   }
   EXPECT_EQ(crops[1]->seedItem->name(), "Carrot");
   EXPECT_EQ(crops[4]->seedItem->name(), "Grass") << "the grass identity";
+  EXPECT_EQ(crops[5]->seedItem->name(), "Wheat");
   EXPECT_EQ(library_->faultCount(), 0u);
 }
 

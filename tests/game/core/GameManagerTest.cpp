@@ -101,7 +101,8 @@ TEST_F(GameManagerTest, ADropTemplateIsServedFromTheIdleDropsWhileThereAreAny) {
   const GameObject* dropTemplate = Manager().GetSpawn("DropItem");
   GameObject* first = Manager().SpawnObj(dropTemplate, nullptr, {1, 1, 0});
   first->setActive(false);
-  pondaro::DropItemControl::offDrops.push_back(first->getComponent<pondaro::DropItemControl>());
+  pondaro::DropItemControl::offDrops["DropItem"].push_back(
+      first->getComponent<pondaro::DropItemControl>());
 
   GameObject* crate = Manager().SpawnObj(Manager().GetSpawn("Crate"), nullptr, {});
   EXPECT_NE(crate, first) << "only drop templates reuse";
@@ -112,7 +113,7 @@ TEST_F(GameManagerTest, ADropTemplateIsServedFromTheIdleDropsWhileThereAreAny) {
   EXPECT_EQ(again->name(), "DropItem");
   EXPECT_EQ(again->transform().parent(), nullptr) << "the requested parent is not applied";
   EXPECT_EQ(again->transform().position(), engine::Vec3(5, 6, 0));
-  EXPECT_TRUE(pondaro::DropItemControl::offDrops.empty());
+  EXPECT_TRUE(pondaro::DropItemControl::offDrops["DropItem"].empty());
   GameObject* fresh = Manager().SpawnObj(dropTemplate, &parent->transform(), {5, 6, 7});
   EXPECT_NE(fresh, first);
   EXPECT_EQ(fresh->transform().parent(), &parent->transform());
@@ -125,12 +126,13 @@ TEST_F(GameManagerTest, TheStandAloneSpawnerNamesCopiesButNeverReusesDrops) {
   spawner->prefabs.emplace("DropItem", Manager().GetSpawn("DropItem"));
   GameObject* idle = Manager().SpawnObj(Manager().GetSpawn("DropItem"), nullptr, {});
   idle->setActive(false);
-  pondaro::DropItemControl::offDrops.push_back(idle->getComponent<pondaro::DropItemControl>());
+  pondaro::DropItemControl::offDrops["DropItem"].push_back(
+      idle->getComponent<pondaro::DropItemControl>());
   GameObject* made = spawner->SpawnObj(spawner->GetSpawn("DropItem"), nullptr, {2, 0, 0});
   EXPECT_NE(made, idle);
   EXPECT_EQ(made->name(), "DropItem");
   EXPECT_EQ(spawner->spawn.get(), made);
-  EXPECT_EQ(pondaro::DropItemControl::offDrops.size(), 1u);
+  EXPECT_EQ(pondaro::DropItemControl::offDrops["DropItem"].size(), 1u);
 }
 
 TEST_F(GameManagerTest, AFirstRunReloadsAndWritesTheBookkeeping) {

@@ -209,7 +209,6 @@ TEST_F(FarmerTest, APlowTapOnABreakableWearsThePlowAndPlantsNothing) {
 }
 
 TEST_F(FarmerTest, TheToolInHandShowsExceptTheBareHandAndOnlyThePickupCarriesThePile) {
-  engine::LogCapture log;
   struct Case {
     const char* tool;
     bool toolShown, pileShown;
@@ -223,9 +222,10 @@ TEST_F(FarmerTest, TheToolInHandShowsExceptTheBareHandAndOnlyThePickupCarriesThe
     EXPECT_EQ(Farmer().anim->getBool("ToolBool"), c.toolShown) << c.tool;
     EXPECT_EQ(Farmer().toolObj->name(),
               std::string(pondaro::ToolClass::ToolName(Tool(c.tool).toolType)));
+    if (c.pileShown) world().createObject("Carried", &Farmer().pile->transform());
   }
-  // Leaving the pickup drops what the pile carries; every other tool does too (it has nothing).
-  EXPECT_TRUE(log.contains("ObjectPileUp.UnpileAll"));
+  // Leaving the pickup drops what the pile carries.
+  EXPECT_EQ(Farmer().pile->PileCount(), 0);
 }
 
 TEST_F(FarmerTest, AMenuStopsAWalkButNotATapAction) {
