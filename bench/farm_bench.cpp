@@ -1,0 +1,161 @@
+// One frame of a working farm, headless with the null renderer: the shipped crop plot and drop
+// templates, plots in every state and drops of which a third are droppings that roll about.
+// Farm sizes 500 plots + 75 drops and 2,000 plots + 300 drops; the counter "ratio_to_quarter"
+// of the large farm is its frame time over the small farm's, measured in the same run (4 means
+// the cost grows linearly with the farm). The undrawn variant leaves the renderer out.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/BenchTiming.h"
+#include "engine/content/AssetLibrary.h"
+#include "engine/content/AssetRef.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/util/Log.h"
+#include "game/core/AudioPlayer.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ParticleManager.h"
+#include "game/farm/CropControl.h"
+#include "game/farm/DropItemControl.h"
+#include "game/persistence/InventoryList.h"
+#include "game/persistence/InventoryManager.h"
+#include "game/persistence/StoreObjControl.h"
+#include "game/persistence/TimeManager.h"
+#include "game/persistence/UserManager.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 30;
+
+class Farm {
+ public:
+  Farm(int plots, int drops, bool draw) {
+    engine::log::setStderr(false);
+    root_ = std::filesystem::temp_directory_path() /
+            ("pondaro-farm-bench-" + std::to_string(getpid()) + "-" + std::to_string(plots));
+    std::filesystem::create_directories(root_);
+    engine::setDataFolder(root_);
+    engine::setPrefs(engine::Prefs::open(root_ / "prefs.db"));
+    engine::setFiles(std::make_unique<engine::FileStore>(root_));
+    library_ = std::make_shared<engine::AssetLibrary>(
+        engine::ResourceStore(engine::ResourceStore::defaultRoot()));
+    engine::AssetLibrary::setCurrent(library_);
+    world_ = std::make_unique<engine::World>();
+    if (draw) {
+      world_->addSystem(
+          std::make_shared<engine::RenderSystem>(std::make_shared<engine::NullRenderBackend>()));
+    }
+    Managers();
+    engine::GameObject* camera = world_->createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>();
+    engine::GameObject* holder = world_->createObject("CropField");
+    holder->addComponent<pondaro::StoreObjControl>();
+    world_->frame(kFrame);
+    Fill(holder->transform(), plots, drops);
+    for (int k = 0; k < kWarmFrames; ++k) world_->frame(kFrame);
+  }
+  ~Farm() {
+    world_.reset();
+    engine::files().flush();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void Frame() { world_->frame(kFrame); }
+
+ private:
+  void Managers() {
+    engine::GameObject* managers = world_->createObject("Managers", nullptr, false);
+    managers->addComponent<pondaro::EventManager>();
+    managers->addComponent<pondaro::TimeManager>();
+    managers->addComponent<pondaro::UserManager>();
+    managers->addComponent<pondaro::TutorialManager>()->tutorialFinished = true;
+    managers->addComponent<pondaro::GameManager>();
+    managers->addComponent<pondaro::InventoryManager>()->inventoryList =
+        engine::AssetRef<pondaro::InventoryList>("Items/InventoryList");
+    managers->addComponent<pondaro::AudioPlayer>();
+    managers->addComponent<pondaro::ParticleManager>();
+    managers->setActive(true);
+  }
+
+  // Plots on a grid in a repeating mix of states; drops scattered between them.
+  void Fill(engine::Transform& holder, int plots, int drops) {
+    using states = pondaro::CropControl::states;
+    constexpr states kMix[] = {states::grass, states::plow,    states::crop,
+                               states::damp,  states::harvest, states::dirt};
+    pondaro::GameManager& game = *pondaro::GameManager::main;
+    const engine::GameObject* crop = game.GetSpawn("Crop");
+    const int columns = 50;
+    for (int k = 0; k < plots; ++k) {
+      const engine::Vec3 at{static_cast<float>(k % columns), -static_cast<float>(k / columns), 0};
+      auto* plot = game.SpawnObj(crop, &holder, at)->getComponent<pondaro::CropControl>();
+      plot->state = kMix[k % 6];
+      plot->cropId = 1 + k % 3;
+      plot->growth = k % 3;
+    }
+    pondaro::ItemObj* carrot = pondaro::InventoryManager::ReturnItem("Carrot", false);
+    pondaro::ItemObj* poop = pondaro::InventoryManager::ReturnItem("Poop", false);
+    for (int k = 0; k < drops; ++k) {
+      const bool dropping = k % 3 == 0;
+      const engine::Vec3 at{static_cast<float>(k % columns) + 0.5f,
+                            -static_cast<float>((k / columns) * 4) - 0.5f, 0};
+      pondaro::DropItemControl::SpawnDrop(dropping ? poop : carrot, dropping ? "Poop" : "DropItem",
+                                          &holder, at);
+    }
+  }
+
+  std::filesystem::path root_;
+  std::shared_ptr<engine::AssetLibrary> library_;
+  std::unique_ptr<engine::World> world_;
+};
+
+double SecondsPerFrame(int plots, int drops, bool draw) {
+  Farm farm(plots, drops, draw);
+  constexpr int kFrames = 60;
+  return bench_timing::baseline([&] {
+           for (int k = 0; k < kFrames; ++k) farm.Frame();
+         }) /
+         kFrames;
+}
+
+void FarmFrames(benchmark::State& state, bool draw) {
+  const int plots = static_cast<int>(state.range(0));
+  const int drops = static_cast<int>(state.range(1));
+  const double quarter = plots > 500 ? SecondsPerFrame(plots / 4, drops / 4, draw) : 0;
+  double total = 0;
+  int64_t frames = 0;
+  {
+    Farm farm(plots, drops, draw);
+    for (auto _ : state) {
+      total += bench_timing::seconds([&] { farm.Frame(); });
+      ++frames;
+    }
+  }
+  const double perFrame = frames > 0 ? total / static_cast<double>(frames) : 0;
+  state.counters["ms_per_frame"] = perFrame * 1000;
+  if (quarter > 0) state.counters["ratio_to_quarter"] = perFrame / quarter;
+}
+
+// The whole frame, drawn by the null renderer.
+void BM_FarmFrame(benchmark::State& state) { FarmFrames(state, true); }
+// The same frame without drawing: plots, drops, physics and animation only.
+void BM_FarmFrameUndrawn(benchmark::State& state) { FarmFrames(state, false); }
+
+BENCHMARK(BM_FarmFrame)->Args({500, 75})->Args({2000, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarmFrameUndrawn)->Args({500, 75})->Args({2000, 300})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
