@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.h"
 #include "engine/storage/Prefs.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,12 +59,6 @@ std::string PickUpPile() { return NextTool(4) + Walk("Down", 10) + "wait 0.5s\n"
 
 }  // namespace steps
 
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // The lines of the log about acting and planting, to show what the farmer did.
 std::string actions(const std::string& log) {
   std::istringstream in(log);
@@ -79,14 +73,7 @@ std::string actions(const std::string& log) {
   return out;
 }
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-class CropSessionTest : public ::testing::Test {
+class CropSessionTest : public e2e::GameRun {
  protected:
   CropSessionTest() {
     // The unfinished tutorial speeds growth on purpose; this player has finished it.
@@ -94,7 +81,7 @@ class CropSessionTest : public ::testing::Test {
     std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
     const auto scene = assets / "Scenes" / "Farm.json";
-    std::string text = readFile(scene);
+    std::string text = e2e::ReadFile(scene);
     const std::string unfinished = R"("tutorialFinished": false)";
     if (const size_t at = text.find(unfinished); at != std::string::npos) {
       text.replace(at, unfinished.size(), R"("tutorialFinished": true)");
@@ -108,21 +95,8 @@ class CropSessionTest : public ::testing::Test {
   }
 
   int Play(const std::string& script) {
-    const auto file = dir.path() / "session.txt";
-    std::ofstream(file, std::ios::trunc) << script;
-    const std::string cmd = std::string(PONDARO_BINARY_DIR) + "/apps/pondaro/pondaro --headless " +
-                            "--dev --seed 1 --assets " + (dir.path() / "assets").string() +
-                            " --data-dir " + dir.path().string() + " --script " + file.string() +
-                            " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return GameRun::Play(script, "--dev --assets " + (dir.path() / "assets").string());
   }
-  std::string Log() { return readFile(dir.path() / "pondaro.log"); }
-  std::string Farm() { return readFile(dir.path() / "FarmData"); }
-  std::string Inventory() { return readFile(dir.path() / "inventory.inv"); }
-  std::unique_ptr<engine::Prefs> Prefs() { return engine::Prefs::open(dir.path() / "prefs.db"); }
-
-  testing_support::TempFolder dir;
 };
 
 TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
@@ -136,7 +110,7 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
 
   const std::string farm = Farm();
   const std::string log = Log();
-  EXPECT_GE(count(log, "cuttapping"), 1) << actions(log);
+  EXPECT_GE(e2e::Count(log, "cuttapping"), 1) << actions(log);
   // The hoe's new plot at (0, -3) was planted and is no longer: it was harvested (the farm
   // updates after that may have let grass back onto it).
   const bool plowed = farm.find(R"({"i":[0,3,0,0,0,-300],)") != std::string::npos;
@@ -144,7 +118,7 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
   EXPECT_TRUE(plowed || overgrown) << farm;
   // The harvested carrot is on the farmer's pile, not on the ground: only the two authored
   // carrots lie there.
-  EXPECT_EQ(count(farm, R"({"i":[2,)"), 2) << farm;
+  EXPECT_EQ(e2e::Count(farm, R"({"i":[2,)"), 2) << farm;
   // One seed of three was planted.
   EXPECT_NE(Prefs()->getString("UserData", "").find(R"("name":"Carrot","id":2,"amount":2)"),
             std::string::npos)

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "GameRun.h"
 #include "engine/storage/Prefs.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -69,49 +69,20 @@ constexpr const char* kPlowMended = "[23,30,1]";
 constexpr int kAuthoredPlots = 37;
 constexpr int kAuthoredDrops = 3;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 int64_t ticksAt(const char* local) { return engine::DateTime::tryParse(local)->ticks(); }
 
-class FarmSessionTest : public ::testing::Test {
+class FarmSessionTest : public e2e::GameRun {
  protected:
-  // Runs the game on the data folder with the script; returns its exit code.
-  int Play(const char* script) {
-    const auto file = dir.path() / "session.txt";
-    std::ofstream(file) << script;
-    const std::string cmd = std::string(PONDARO_BINARY_DIR) + "/apps/pondaro/pondaro --headless " +
-                            "--seed 1 --data-dir " + dir.path().string() + " --script " +
-                            file.string() + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Log() { return readFile(dir.path() / "pondaro.log"); }
-  std::string Farm() { return readFile(dir.path() / "FarmData"); }
-  std::string Inventory() { return readFile(dir.path() / "inventory.inv"); }
-  std::unique_ptr<engine::Prefs> Prefs() { return engine::Prefs::open(dir.path() / "prefs.db"); }
   int64_t Moment(const std::string& key) { return std::stoll(Prefs()->getString(key, "0")); }
-
-  testing_support::TempFolder dir;
 };
 
 TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod) {
   ASSERT_EQ(Play(kFirstRun), 0) << Log();
   const std::string firstLog = Log();
-  EXPECT_EQ(count(firstLog, "Plant crop"), 2) << firstLog;
+  EXPECT_EQ(e2e::Count(firstLog, "Plant crop"), 2) << firstLog;
   const std::string farm = Farm();
   // One holder document with the authored plots and the two plowed ones, ended by "//".
-  EXPECT_EQ(count(farm, R"("s":["Crop"])"), kAuthoredPlots + 2) << farm;
+  EXPECT_EQ(e2e::Count(farm, R"("s":["Crop"])"), kAuthoredPlots + 2) << farm;
   EXPECT_NE(farm.find(kPlowed), std::string::npos) << farm;
   EXPECT_EQ(farm.substr(farm.size() - 2), "//");
   // Each new plot cost the plow 5 of its 30.
@@ -136,11 +107,11 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   const std::string records = std::to_string(kAuthoredPlots + 2 + kAuthoredDrops);
   EXPECT_NE(secondLog.find("CropField Spawn DATA: " + records), std::string::npos) << secondLog;
   const std::string second = Farm();
-  EXPECT_EQ(count(second, R"("s":["Crop"])"), kAuthoredPlots + 2) << second;
-  EXPECT_EQ(count(second, R"("s":["DropItem"])") + count(second, R"("s":["Poop"])"),
+  EXPECT_EQ(e2e::Count(second, R"("s":["Crop"])"), kAuthoredPlots + 2) << second;
+  EXPECT_EQ(e2e::Count(second, R"("s":["DropItem"])") + e2e::Count(second, R"("s":["Poop"])"),
             kAuthoredDrops);
   // The update dried every watered plot.
-  EXPECT_EQ(count(second, R"({"i":[0,5,)"), 0) << second;
+  EXPECT_EQ(e2e::Count(second, R"({"i":[0,5,)"), 0) << second;
   // The tools were repaired for free, and a new period runs from the second start.
   EXPECT_NE(Inventory().find(kPlowMended), std::string::npos) << Inventory();
   const int64_t secondDue = ticksAt("2026-12-23T11:01:00");

@@ -1,0 +1,32 @@
+#include "GameRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+int GameRun::Play(const std::string& script, const std::string& flags) {
+  const auto file = dir.path() / "session.txt";
+  std::ofstream(file, std::ios::trunc) << script;
+  const std::string cmd = std::string(PONDARO_BINARY_DIR) + "/apps/pondaro/pondaro --headless " +
+                          "--seed 1 " + flags + " --data-dir " + dir.path().string() +
+                          " --script " + file.string() + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace e2e

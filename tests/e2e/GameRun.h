@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/storage/Prefs.h"
+#include "support/TempFolder.h"
+
+namespace e2e {
+
+std::string ReadFile(const std::filesystem::path& p);
+// How often `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part);
+
+// Runs of the game program on one data folder, each playing a script headless with seed 1.
+class GameRun : public ::testing::Test {
+ protected:
+  // Returns the program's exit code; `flags` go before the script.
+  int Play(const std::string& script, const std::string& flags = "");
+  std::string Log() const { return ReadFile(dir.path() / "pondaro.log"); }
+  std::string Farm() const { return ReadFile(dir.path() / "FarmData"); }
+  std::string Inventory() const { return ReadFile(dir.path() / "inventory.inv"); }
+  std::unique_ptr<engine::Prefs> Prefs() const {
+    return engine::Prefs::open(dir.path() / "prefs.db");
+  }
+
+  testing_support::TempFolder dir;
+};
+
+}  // namespace e2e
