@@ -20,7 +20,7 @@ namespace {
 // its own steps and checks.
 namespace steps {
 
-// The tool selector cycles hand, sickle, seeder, can, basket, hoe.
+// The tool selector cycles hand, sickle, seeder, can, basket, hoe, hammer.
 std::string NextTool(int taps) {
   std::string s;
   for (int k = 0; k < taps; ++k) s += "tap 445 100\nwait 5f\n";
@@ -46,7 +46,7 @@ std::string CutGrass() { return NextTool(1) + Walk("Right", 2) + kAct; }
 // Back on the path, the hoe opens a new plot at the farmer's cell (0, -3).
 std::string PlowNewPlot() { return NextTool(4) + Walk("Left", 16) + kAct; }
 // From the west, one step east puts the steering point on the new plot.
-std::string PlantCarrot() { return NextTool(3) + Walk("Left", 26) + Walk("Right", 2) + kAct; }
+std::string PlantCarrot() { return NextTool(4) + Walk("Left", 26) + Walk("Right", 2) + kAct; }
 // Each watering waits for the next farm update to dry the soil; a ripe crop is harvested when
 // the farmer comes back onto it.
 std::string WaterUntilRipe(int rounds) {
@@ -110,7 +110,8 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
 
   const std::string farm = Farm();
   const std::string log = Log();
-  EXPECT_GE(e2e::Count(log, "cuttapping"), 1) << actions(log);
+  EXPECT_EQ(e2e::Count(log, "cuttapping"), 1) << actions(log);
+  EXPECT_EQ(e2e::Count(log, "planttapping"), 1) << actions(log);
   // The hoe's new plot at (0, -3) was planted and is no longer: it was harvested (the farm
   // updates after that may have let grass back onto it).
   const bool plowed = farm.find(R"({"i":[0,3,0,0,0,-300],)") != std::string::npos;
