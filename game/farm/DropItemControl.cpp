@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ItemObj.h"
 #include "game/farm/FarmEffects.h"
+#include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
 
 namespace pondaro {
@@ -134,7 +135,10 @@ void DropItemControl::UnPile() {
   if (engine::Shape* shape = coll.get()) shape->setTrigger(false);
   if (engine::Body* body = rigi.get()) body->setKind(engine::BodyKind::Dynamic);
   Hop();
-  transform().setParent(nullptr, true);
+  // Back on the ground it lies in the farm's field, which saves it; a killed drop stays apart.
+  FarmManager* farm = FarmManager::main.get();
+  const bool onGround = gameObject().activeSelf() && farm != nullptr;
+  transform().setParent(onGround ? farm->spawnField() : nullptr, true);
   Upright();
   type = types::pickup;
   invoke("ChangeType", kPickDelay);

@@ -127,7 +127,8 @@ TEST_F(DropTest, APileTakesDropsAfterTheirPauseUpToOneMoreThanItsLimit) {
     EXPECT_EQ(drops[k]->type, types::pickup) << "at once, not after a pause";
     EXPECT_FALSE(drops[k]->coll->isTrigger());
     EXPECT_EQ(drops[k]->rigi->kind(), engine::BodyKind::Dynamic);
-    EXPECT_EQ(drops[k]->transform().parent(), nullptr);
+    EXPECT_EQ(drops[k]->transform().parent(), pondaro::FarmManager::main->spawnField())
+        << "back in the field that saves it";
   }
 }
 
