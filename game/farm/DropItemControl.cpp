@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ItemObj.h"
 #include "game/farm/FarmEffects.h"
+#include "game/farm/ObjectPileUp.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
 
@@ -72,7 +73,8 @@ void DropItemControl::StartDrop() {
   transform().setLocalScale({1, 1, 0});
   Upright();
   RemoveFromIdle();
-  if (engine::Body* body = rigi.get()) {
+  // A drop that starts on a pile (restored with it) is carried, not thrown.
+  if (engine::Body* body = rigi.get(); body && body->kind() == engine::BodyKind::Dynamic) {
     const engine::Vec2 away = (Position() - engine::random().insideUnitCircle()).normalized();
     body->setVelocity(away * (3 * speed));
   }
@@ -181,7 +183,8 @@ engine::GameObject* DropItemControl::ReUse(float x, float y) {
 }
 
 StoreDataClass DropItemControl::ReturnData() {
-  const engine::Vec3 p = transform().position();
+  // A carried drop is kept at the carrier's feet, where it falls when the pile is dropped.
+  const engine::Vec3 p = inPile ? transform().root().position() : transform().position();
   StoreDataClass data;
   data.s = {gameObject().name()};
   data.i = {id, hundredths(p.x), hundredths(p.y)};
@@ -193,6 +196,15 @@ void DropItemControl::SetData(const StoreDataClass& storeData) {
   transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
   id = storeData.i[0];
   DropbyId();
+  // Restored into a pile: carried again while the pile is out, else it lies at the feet.
+  engine::Transform* parent = transform().parent();
+  if (parent == nullptr || parent->gameObject().getComponent<ObjectPileUp>() == nullptr) return;
+  type = types::pickup;
+  if (parent->gameObject().activeInHierarchy()) {
+    PileUp(parent);
+  } else {
+    UnPile();
+  }
 }
 
 ENGINE_REGISTER_COMPONENT(DropItemControl, "DropItemControl") {

@@ -105,6 +105,7 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
                              WaterUntilRipe(6) + PickUpPile() + "screenshot " +
                              (dir.path() / "pile.png").string() + "\n" + kQuit;
   ASSERT_EQ(Play(season), 0) << Log();
+  const std::string firstFarm = Farm();
   // A restart within the period: nothing changes on the way.
   ASSERT_EQ(Play(std::string(kStart) + "wait 30f\n" + kQuit), 0) << Log();
 
@@ -117,9 +118,11 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
   const bool plowed = farm.find(R"({"i":[0,3,0,0,0,-300],)") != std::string::npos;
   const bool overgrown = farm.find(R"({"i":[0,1,4,0,0,-300],)") != std::string::npos;
   EXPECT_TRUE(plowed || overgrown) << farm;
-  // The harvested carrot is on the farmer's pile, not on the ground: only the two authored
-  // carrots lie there.
-  EXPECT_EQ(e2e::Count(farm, R"({"i":[2,)"), 2) << farm;
+  // The harvested carrot was on the farmer's pile when the game quit; the restart, which starts
+  // with the bare hand, laid it at the farmer's feet: three carrots lie in the field now.
+  EXPECT_NE(firstFarm.find(R"(//{"datas":[{"i":[2,)"), std::string::npos) << firstFarm;
+  const std::string field = farm.substr(0, farm.find("//"));
+  EXPECT_EQ(e2e::Count(field, R"({"i":[2,)"), 3) << farm;
   // One seed of three was planted.
   EXPECT_NE(Prefs()->getString("UserData", "").find(R"("name":"Carrot","id":2,"amount":2)"),
             std::string::npos)

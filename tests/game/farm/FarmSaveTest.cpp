@@ -62,6 +62,31 @@ TEST_F(FarmSaveTest, PlotsAndDropsComeBackAfterARestart) {
   EXPECT_EQ(drops[0]->rend->sprite().get(), Item("Carrot").dropSprite.get());
 }
 
+// A game starts with the bare hand, which carries nothing: the kept pile lies at the feet.
+TEST_F(FarmSaveTest, ACarriedPileIsKeptAndLiesAtTheFarmersFeetAfterARestart) {
+  Start();
+  Hold(Tool("pickup"));
+  pondaro::DropItemControl* drop = Spawn("DropItem", "Carrot", {-4, 0});
+  tw.run(0.45f);
+  Pile().PassPile({drop});
+  ASSERT_TRUE(drop->inPile);
+  const engine::Vec3 feet = Farmer().transform().position();
+  SaveAndRestart();
+  EXPECT_NE(File("FarmData").find(R"(//{"datas":[{"i":[2,)"), std::string::npos)
+      << "the pile's own document: " << File("FarmData");
+  EXPECT_EQ(Pile().PileCount(), 0);
+  auto drops = Drops();
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_FALSE(drops[0]->inPile);
+  EXPECT_EQ(drops[0]->id, Item("Carrot").id);
+  EXPECT_EQ(drops[0]->transform().parent(), pondaro::FarmManager::main->spawnField());
+  // Within the pop of a fresh drop beside the farmer.
+  EXPECT_NEAR(drops[0]->transform().position().x, feet.x, 0.25f);
+  EXPECT_NEAR(drops[0]->transform().position().y, feet.y, 0.25f);
+  SaveAndRestart();
+  EXPECT_EQ(Drops().size(), 1u) << "kept with the field now: " << File("FarmData");
+}
+
 struct RecordCase {
   const char* record;
   states state;

@@ -21,7 +21,8 @@ constexpr const char* kScene = R"({"kind": "Scene", "objects": [
       {"type": "AudioPlayer"}, {"type": "ParticleManager"}, {"type": "SeedSelector"}]},
   {"name": "Ground", "components": [{"type": "Grid"}]},
   {"name": "FarmData", "components": [{"type": "FarmManager", "fields": {
-      "objDatas": ["FarmData/CropField"], "StoreField": "FarmData/CropField", "grid": "Ground"}}],
+      "objDatas": ["FarmData/CropField", "Farmer/Pile"], "StoreField": "FarmData/CropField",
+      "grid": "Ground"}}],
    "children": [{"name": "CropField", "components": [{"type": "StoreObjControl",
       "fields": {"type": "Spawn"}}]}]},
   {"name": "Farmer", "tag": "Farmer", "transform": {"position": [20, 20]}, "components": [
@@ -31,6 +32,7 @@ constexpr const char* kScene = R"({"kind": "Scene", "objects": [
       {"type": "CircleShape", "fields": {"radius": 0.25}}],
    "children": [{"name": "Pile", "active": false, "transform": {"position": [0, 1.2]},
       "components": [{"type": "ObjectPileUp", "fields": {"coll": "Farmer/Pile"}},
+          {"type": "StoreObjControl", "fields": {"type": "Spawn"}},
           {"type": "CircleShape", "fields": {"radius": 0.4, "offset": [0, -1.2],
               "trigger": true}}]}]}]})";
 
