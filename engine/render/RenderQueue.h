@@ -22,6 +22,9 @@ int sortingLayerId(std::string_view name);
 std::string sortingLayerName(int id);
 // Declares the layer order ("Default" stays 0 when listed; layers before it are negative).
 void setSortingLayers(const std::vector<std::string>& namesBackToFront);
+// A second name for a declared layer (content written for another layer naming); no-op when
+// `alias` is already a layer or `existing` is not one.
+void aliasSortingLayer(const std::string& alias, std::string_view existing);
 
 // One sprite in world space. A null sprite draws a plain quad of `scale` world units. A negative
 // scale mirrors.

@@ -251,7 +251,9 @@ void FarmerControl::SetHintHand() {
   if (hand == nullptr) return;
   hand->transform().setParent(&transform(), false);
   hand->transform().setLocalPosition({0.1f, -1, 0});
-  if (auto* pointer = hand->getComponent<HintHandController>()) pointer->SetTarget(&transform(), 2);
+  if (auto* pointer = hand->getComponent<HintHandController>()) {
+    pointer->SetTarget(&gameObject(), 2);
+  }
 }
 
 }  // namespace pondaro

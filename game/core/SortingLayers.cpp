@@ -5,7 +5,10 @@
 
 namespace pondaro {
 
-void SortingLayers::awake() { engine::setSortingLayers(layers); }
+void SortingLayers::awake() {
+  engine::setSortingLayers(layers);
+  for (const Alias& alias : aliases) engine::aliasSortingLayer(alias.name, alias.sameAs);
+}
 
 ENGINE_REGISTER_COMPONENT(SortingLayers, "SortingLayers") {}
 

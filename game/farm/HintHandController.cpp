@@ -1,18 +1,53 @@
 #include "game/farm/HintHandController.h"
 
-#include <string>
-
+#include "engine/runtime/Time.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
-#include "engine/util/Log.h"
+#include "game/farm/DecoClass.h"
+#include "game/farm/SpawnEgg.h"
 
 namespace pondaro {
 
-void HintHandController::SetTarget(engine::Transform* target, int value) {
-  const std::string at = target ? target->gameObject().name() : std::string("none");
-  engine::log::info("HintHandController.SetTarget " + at + " " + std::to_string(value));
+void HintHandController::SetTarget(engine::GameObject* newSelectable, float time) {
+  StopListening();
+  gameObject().setActive(true);
+  selectableObj = newSelectable;
+  lifeTime = time;
+  lifeCounter = 0;
+  enableTimer = true;
+  if (newSelectable == nullptr) return;
+  if (SpawnEgg* egg = newSelectable->getComponent<SpawnEgg>()) {
+    egg->OnSelected.add(this, &HintHandController::DestroyHand);
+    egg_ = egg;
+  }
+  if (DecoClass* deco = newSelectable->getComponent<DecoClass>()) {
+    deco->OnSelected.add(this, &HintHandController::DestroyHand);
+    deco_ = deco;
+  }
 }
 
-ENGINE_REGISTER_COMPONENT(HintHandController, "HintHandController") {}
+void HintHandController::update() {
+  if (!enableTimer) return;
+  lifeCounter += engine::Time::deltaTime();
+  if (lifeCounter >= lifeTime) DestroyHand();
+}
+
+void HintHandController::DestroyHand() {
+  enableTimer = false;
+  StopListening();
+  gameObject().setActive(false);
+}
+
+void HintHandController::StopListening() {
+  if (SpawnEgg* egg = egg_.get()) egg->OnSelected.remove(this, &HintHandController::DestroyHand);
+  if (DecoClass* deco = deco_.get()) {
+    deco->OnSelected.remove(this, &HintHandController::DestroyHand);
+  }
+  egg_.reset();
+  deco_.reset();
+}
+
+ENGINE_REGISTER_COMPONENT(HintHandController, "HintHandController") {
+  b.op("DestroyHand", &HintHandController::DestroyHand);
+}
 
 }  // namespace pondaro

@@ -1,18 +1,43 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace pondaro {
 
-// The pointing hand that shows the player where to act. This minimal version logs where it is
-// told to point, until the layout tools land.
+class DecoClass;
+class SpawnEgg;
+
+// The pointing hand that shows the player where to act. It hides after its life time, or as soon
+// as the egg or placeable it points at is selected.
 class HintHandController : public engine::Component {
  public:
-  template <class V>
-  void fields(V&) {}
+  float lifeTime = 1;
+  float lifeCounter = 0;
+  bool enableTimer = false;
+  engine::Ref<engine::GameObject> selectableObj;
 
-  void SetTarget(engine::Transform* target, int value);
+  template <class V>
+  void fields(V& v) {
+    v("lifeTime", lifeTime);
+    v("lifeCounter", lifeCounter);
+    v("enableTimer", enableTimer);
+    v("selectableObj", selectableObj);
+  }
+
+  void SetTarget(engine::GameObject* newSelectable, float time);
+  void DestroyHand();
+
+ protected:
+  void update() override;
+  void onDestroy() override { StopListening(); }
+
+ private:
+  void StopListening();
+
+  engine::Ref<SpawnEgg> egg_;
+  engine::Ref<DecoClass> deco_;
 };
 
 }  // namespace pondaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace pondaro {
 
@@ -8,6 +9,7 @@ namespace pondaro {
 class SpawnEgg : public engine::Component {
  public:
   float time = 0;
+  engine::Event<> OnSelected;
 
   template <class V>
   void fields(V& v) {

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/IStoreable.h"
 #include "game/core/SpawnManager.h"
+#include "game/farm/PointLayout.h"
 #include "game/persistence/StoreDataManager.h"
 
 namespace pondaro {
@@ -19,6 +20,10 @@ namespace {
 // A fill point stays empty when any contact shape lies this close.
 constexpr float kFillClearance = 0.5f;
 }  // namespace
+
+void StoreObjControl::awake() {
+  if (const PointLayout* layout = getComponent<PointLayout>()) points = layout->points;
+}
 
 std::vector<IStoreable*> StoreObjControl::SavedObjects() const {
   return gameObject().getComponentsInChildren<IStoreable>();

@@ -55,6 +55,10 @@ class StoreObjControl : public engine::Component {
   // Empties the holder at once; the old children go a second later.
   void ClearObjs();
 
+ protected:
+  // A point layout on the same object supplies the fill points.
+  void awake() override;
+
  private:
   void SpawnRecords(const StoreDatasClass& loadData);
   void LoadRecords(const StoreDatasClass& loadData);
