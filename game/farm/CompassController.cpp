@@ -12,6 +12,7 @@ void CompassController::Enable(engine::GameObject* newTarget) {
   if (!compass) {
     if (const engine::GameObject* arrow = prefabCompass.get()) {
       compass = world().instantiate(*arrow);
+      compass->setActive(true);
     }
   }
   target = newTarget;

@@ -13,6 +13,10 @@ void PlayDoor() {
 }
 }  // namespace
 
+void FenceDoorControl::awake() {
+  if (!thisFence) thisFence = gameObject().getComponentInParent<FenceControl>();
+}
+
 void FenceDoorControl::onCollisionEnter(const engine::Contact& contact) {
   if (contact.otherObject == nullptr || !contact.otherObject->compareTag("Farmer")) return;
   Open();

@@ -24,6 +24,10 @@ class FenceDoorControl : public engine::Component {
   void CloseDoor();
 
   void onCollisionEnter(const engine::Contact& contact) override;
+
+ protected:
+  // A door authored on a post's line belongs to that post.
+  void awake() override;
 };
 
 }  // namespace pondaro
