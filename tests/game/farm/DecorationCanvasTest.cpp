@@ -1,7 +1,7 @@
 // Editing a placed object: the free-space test on a grid, dragging, dropping and closing.
 #include <gtest/gtest.h>
 
-#include "PlaceablesWorld.h"
+#include "game/support/PlaceablesWorld.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"

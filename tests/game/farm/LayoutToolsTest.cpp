@@ -2,7 +2,7 @@
 // compass, the hint hand, event relays and the device-id label.
 #include <gtest/gtest.h>
 
-#include "PlaceablesWorld.h"
+#include "game/support/PlaceablesWorld.h"
 #include <cmath>
 
 #include "engine/math/Mathf.h"

@@ -1,7 +1,7 @@
 // Placed objects: selling, mirroring, records, fence lines and doors.
 #include <gtest/gtest.h>
 
-#include "PlaceablesWorld.h"
+#include "game/support/PlaceablesWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SplineShape.h"
 #include "engine/render/LineRenderer.h"

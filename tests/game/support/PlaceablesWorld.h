@@ -1,20 +1,53 @@
-#include "PlaceablesWorld.h"
+#pragma once
 
+#include <string>
+#include <vector>
 #include "engine/content/AssetLibrary.h"
 #include "engine/json/Json.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/farm/DecoClass.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/StoreDataClass.h"
 #include "game/persistence/StoreDataManager.h"
 #include "game/persistence/UserManager.h"
+#include "game/support/GameContent.h"
 
 namespace placeables_test {
 
-namespace {
+// A small farm on a one-unit grid: the managers, a wallet with coins, a farmer with its hint
+// hand, the decoration canvas, the farm file with one holder "Yard" where new objects go, and
+// templates of a bench (a solid box), a flower (no collider) and a fence post with its line.
+class PlaceablesTest : public game_test::GameTest {
+ protected:
+  PlaceablesTest();
 
-constexpr const char* kScene = R"({"kind": "Scene", "objects": [
+  // Loads the farm scene and lets it start.
+  void Start();
+  // A placed copy of a template in the yard.
+  engine::GameObject* Place(const std::string& prefab, float x, float y);
+  template <class T>
+  T& Placed(const std::string& prefab, float x, float y) {
+    return *Place(prefab, x, y)->getComponent<T>();
+  }
+  int Coins();
+  void SetCoins(int amount);
+  // The objects in the yard, in order.
+  std::vector<engine::GameObject*> Yard();
+  // The records of the farm file's only document, as the file holds them now.
+  std::vector<pondaro::StoreDataClass> SavedYard();
+  // A kill: the world goes without quitting (nothing more is written), then a new run starts.
+  void Kill();
+  void Save();
+  engine::GameObject& Farmer();
+};
+
+
+
+inline constexpr const char* kScene = R"({"kind": "Scene", "objects": [
   {"name": "Managers", "components": [
       {"type": "SortingLayers", "fields": {"layers": ["Ground", "Default", "Foreground"],
           "aliases": [{"name": "Midground", "sameAs": "Default"}]}},
@@ -50,15 +83,15 @@ constexpr const char* kScene = R"({"kind": "Scene", "objects": [
            {"type": "Text"}]}]}]}]}
 ]})";
 
-constexpr const char* kBench = R"({"kind": "Template", "root": {"name": "Bench", "tag": "Deco",
+inline constexpr const char* kBench = R"({"kind": "Template", "root": {"name": "Bench", "tag": "Deco",
   "components": [{"type": "DecoClass", "fields": {"value": 30}}, {"type": "SortingGroup"},
                  {"type": "BoxShape", "fields": {"size": [0.8, 0.4], "offset": [0.5, 0.3]}}],
   "children": [{"name": "Seat", "components": [{"type": "SpriteRenderer"}]}]}})";
 
-constexpr const char* kFlower = R"({"kind": "Template", "root": {"name": "Flower", "tag": "Deco",
+inline constexpr const char* kFlower = R"({"kind": "Template", "root": {"name": "Flower", "tag": "Deco",
   "components": [{"type": "DecoClass", "fields": {"value": 8}}, {"type": "SortingGroup"}]}})";
 
-constexpr const char* kFence = R"({"kind": "Template", "root": {"name": "Fence", "tag": "Deco",
+inline constexpr const char* kFence = R"({"kind": "Template", "root": {"name": "Fence", "tag": "Deco",
   "components": [{"type": "FenceControl", "fields": {"value": 20, "fenceShape": "Line"}},
                  {"type": "CircleShape", "fields": {"radius": 0.1}},
                  {"type": "SpriteSorter", "fields": {"sprites": ["Post"]}}],
@@ -67,12 +100,17 @@ constexpr const char* kFence = R"({"kind": "Template", "root": {"name": "Fence",
                 "components": [{"type": "SplineShape", "fields": {"thickness": 0.1}},
                                {"type": "LineRenderer"}]}]}})";
 
-}  // namespace
 
-PlaceablesTest::PlaceablesTest() {
+inline PlaceablesTest::PlaceablesTest() {
   content.write("Scenes/Yard.json", kScene);
   content.write("Items/List.json", R"({"kind": "InventoryList", "fields": {"items": [
-      "Items/Grass", "Items/Carrot", "Items/Coins"]}})");
+      "Items/Grass", "Items/Carrot", "Items/Coins", "Items/Bench", "Items/Fence",
+      "Items/Tomato"]}})");
+  content.write("Items/Bench.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
+      "value": 30, "unlock": true}})");
+  content.write("Items/Fence.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
+      "unlock": true}})");
+  content.write("Items/Tomato.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
   content.write("Items/Grass.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
   content.write("Items/Carrot.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
   content.write("Items/Coins.json", R"({"kind": "ItemObj"})");
@@ -81,12 +119,12 @@ PlaceablesTest::PlaceablesTest() {
   content.write("Prefabs/Fence.json", kFence);
 }
 
-void PlaceablesTest::Start() {
+inline void PlaceablesTest::Start() {
   LoadScene("Yard");
   tw.step(2);
 }
 
-engine::GameObject* PlaceablesTest::Place(const std::string& prefab, float x, float y) {
+inline engine::GameObject* PlaceablesTest::Place(const std::string& prefab, float x, float y) {
   pondaro::GameManager& gm = *pondaro::GameManager::main;
   engine::GameObject* made =
       gm.SpawnObj(gm.GetSpawn(prefab), pondaro::FarmManager::main->spawnField(), {x, y, 0});
@@ -94,17 +132,17 @@ engine::GameObject* PlaceablesTest::Place(const std::string& prefab, float x, fl
   return made;
 }
 
-int PlaceablesTest::Coins() {
+inline int PlaceablesTest::Coins() {
   auto* coins = pondaro::InventoryManager::ReturnItem("Coins", true);
   return pondaro::UserManager::main->GetItem(coins)->amount;
 }
 
-void PlaceablesTest::SetCoins(int amount) {
+inline void PlaceablesTest::SetCoins(int amount) {
   auto* coins = pondaro::InventoryManager::ReturnItem("Coins", true);
   pondaro::UserManager::main->UpdateItem(coins, amount - Coins());
 }
 
-std::vector<engine::GameObject*> PlaceablesTest::Yard() {
+inline std::vector<engine::GameObject*> PlaceablesTest::Yard() {
   std::vector<engine::GameObject*> out;
   for (engine::Transform* t : world().find("FarmData/Yard")->transform().children()) {
     if (t->gameObject().activeSelf()) out.push_back(&t->gameObject());
@@ -112,22 +150,22 @@ std::vector<engine::GameObject*> PlaceablesTest::Yard() {
   return out;
 }
 
-std::vector<pondaro::StoreDataClass> PlaceablesTest::SavedYard() {
+inline std::vector<pondaro::StoreDataClass> PlaceablesTest::SavedYard() {
   const std::string text = File("FarmData");
   const std::string document = text.substr(0, text.find("//"));
   const auto parsed = pondaro::StoreDataManager::ParseDocument(document, nullptr);
   return parsed ? parsed->datas : std::vector<pondaro::StoreDataClass>{};
 }
 
-void PlaceablesTest::Kill() {
+inline void PlaceablesTest::Kill() {
   tw.restart();
   content.reopen();
   ResetStatics();
   Start();
 }
 
-void PlaceablesTest::Save() { pondaro::EventManager::main->SaveData(); }
+inline void PlaceablesTest::Save() { pondaro::EventManager::main->SaveData(); }
 
-engine::GameObject& PlaceablesTest::Farmer() { return *world().find("Farmer"); }
+inline engine::GameObject& PlaceablesTest::Farmer() { return *world().find("Farmer"); }
 
 }  // namespace placeables_test
