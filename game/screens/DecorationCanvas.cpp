@@ -123,12 +123,12 @@ bool DecorationCanvas::IsOwn(const engine::Shape& shape) const {
   return editing != nullptr && shape.gameObject().getComponentInParent<DecoClass>() == editing;
 }
 
-bool DecorationCanvas::FreeWithCollider(const engine::Shape& coll) const {
+bool DecorationCanvas::FreeWithCollider(const engine::Shape& coll, bool logChecks) const {
   const engine::Bounds own = coll.bounds();
   const float bottom = own.center.y - own.extents.y;
   for (engine::Shape* other :
        engine::PhysicsWorld::of(world()).overlapBox(own.center, own.size())) {
-    engine::log::info(other->gameObject().name() + " check Coll");
+    if (logChecks) engine::log::info(other->gameObject().name() + " check Coll");
     if (other == &coll || IsOwn(*other)) continue;
     const engine::Bounds b = other->bounds();
     if (!(b.center.y + b.extents.y < bottom)) return false;
@@ -147,10 +147,10 @@ bool DecorationCanvas::FreeWithoutCollider() const {
   return true;
 }
 
-bool DecorationCanvas::PlaceIsFree() const {
+bool DecorationCanvas::PlaceIsFree(bool logChecks) const {
   if (!deco) return false;
   const engine::Shape* coll = decoColl.get();
-  return coll ? FreeWithCollider(*coll) : FreeWithoutCollider();
+  return coll ? FreeWithCollider(*coll, logChecks) : FreeWithoutCollider();
 }
 
 void DecorationCanvas::Paint() {
@@ -190,7 +190,7 @@ void DecorationCanvas::Idle() {
   if (editing == nullptr) return;
   // Tested where the drop leaves it: on its grid cell.
   editing->transform().setPosition(GridOf(editing->transform().position()));
-  placeable = PlaceIsFree();
+  placeable = PlaceIsFree(true);
   Paint();
   transform().setPosition(editing->transform().position());
   Show(1, true);

@@ -68,7 +68,8 @@ class DecorationCanvas : public engine::Component {
   // The sell button's label for a price: "Cancel", or "+" the resale and the coin glyph.
   static std::string SellLabel(int value);
   // Whether the edited object may stay where it is now: the drop's test, also used while dragging.
-  bool PlaceIsFree() const;
+  // The drop names every collider it checks in the log; the drag, every frame, does not.
+  bool PlaceIsFree(bool logChecks = false) const;
 
  protected:
   void awake() override;
@@ -81,7 +82,7 @@ class DecorationCanvas : public engine::Component {
   void Paint();
   void FollowGrid();
   void Subscribe(bool on);
-  bool FreeWithCollider(const engine::Shape& coll) const;
+  bool FreeWithCollider(const engine::Shape& coll, bool logChecks) const;
   bool FreeWithoutCollider() const;
   bool IsOwn(const engine::Shape& shape) const;
   engine::Vec3 GridOf(engine::Vec3 p) const;
