@@ -248,7 +248,6 @@ TEST_F(FarmerTest, AMenuStopsAWalkButNotATapAction) {
 namespace {
 
 TEST_F(FarmerTest, TheHintHandPointsAtTheFarmerOnceTheTutorialIsOver) {
-  engine::LogCapture log;
   engine::GameObject* hand = world().createObject("HintHand");
   hand->addComponent<pondaro::HintHandController>();
   Farmer().hintHand = hand;
@@ -258,7 +257,10 @@ TEST_F(FarmerTest, TheHintHandPointsAtTheFarmerOnceTheTutorialIsOver) {
   Farmer().SetHintHand();
   EXPECT_EQ(hand->transform().parent(), &Farmer().transform());
   EXPECT_EQ(hand->transform().localPosition(), Vec3(0.1f, -1, 0));
-  EXPECT_TRUE(log.contains("HintHandController.SetTarget Farmer 2"));
+  auto* pointer = hand->getComponent<pondaro::HintHandController>();
+  EXPECT_TRUE(hand->activeSelf()) << "shown";
+  EXPECT_EQ(pointer->selectableObj.get(), &Farmer().gameObject());
+  EXPECT_EQ(pointer->lifeTime, 2);
   EXPECT_EQ(Farmer().HintHand(), hand);
   EXPECT_EQ(Farmer().ReturnTool(), &Tool("Hand"));
 }
