@@ -3,13 +3,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shape.h"
-#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/CameraControl.h"
@@ -235,17 +233,6 @@ void DecorationCanvas::Sell() {
 
 void DecorationCanvas::Flip() {
   if (DecoClass* editing = deco.get()) editing->Flip();
-}
-
-void DecorationCanvas::lateUpdate() {
-  engine::RectTransform* buttons = panel.get();
-  const engine::Camera* camera = engine::Camera::main();
-  if (buttons == nullptr || camera == nullptr || !deco) return;
-  const engine::Canvas* canvas = buttons->gameObject().getComponentInParent<engine::Canvas>();
-  const float scale = canvas ? canvas->scaleFactor() : 1;
-  if (scale <= 0) return;
-  const engine::Vec3 screen = camera->worldToScreen(transform().position());
-  buttons->anchoredPosition = {screen.x / scale, screen.y / scale};
 }
 
 ENGINE_REGISTER_COMPONENT(DecorationCanvas, "DecorationCanvas") {

@@ -8,7 +8,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace pondaro {
@@ -36,8 +35,6 @@ class DecorationCanvas : public engine::Component {
   bool placeable = true;
   engine::Vec2 originPos;
   engine::Vec3 gridSize{1, 1, 1};
-  // The buttons on the screen, kept over the edited object.
-  engine::Ref<engine::RectTransform> panel;
 
   template <class V>
   void fields(V& v) {
@@ -50,7 +47,6 @@ class DecorationCanvas : public engine::Component {
     v("sell", sell);
     v("placeable", placeable);
     v("gridSize", gridSize);
-    v("panel", panel);
   }
 
   // Frame time × this is how far a swipe drags the object per frame (at most 1 unit).
@@ -74,7 +70,6 @@ class DecorationCanvas : public engine::Component {
  protected:
   void awake() override;
   void start() override;
-  void lateUpdate() override;
   void onDestroy() override;
 
  private:
