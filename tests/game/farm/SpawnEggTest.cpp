@@ -1,0 +1,192 @@
+// Eggs: the countdown on the wall clock across restarts and clock jumps, exactly one animal
+// per egg, the time label, the saved record and the selection.
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/PlayerControl.h"
+#include "game/farm/HintHandController.h"
+#include "game/farm/MobObj.h"
+#include "game/farm/SpawnEgg.h"
+#include "game/support/PlaceablesWorld.h"
+
+namespace placeables_test {
+namespace {
+
+using engine::GameObject;
+using engine::TimeSpan;
+using pondaro::SpawnEgg;
+
+class SpawnEggTest : public PlaceablesTest {
+ protected:
+  SpawnEggTest() {
+    content.write("Prefabs/Egg.json", R"({"kind": "Template", "root": {"name": "Egg",
+      "tag": "Egg", "components": [{"type": "SpawnEgg", "fields": {"spawnName": "Duck",
+          "time": 10, "timeTxt": "Label"}}, {"type": "CircleShape", "fields": {"radius": 0.25}}],
+      "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
+    // The animal is kept in the farm file under its template's name, as a placed object is.
+    content.write("Prefabs/Duck.json", R"({"kind": "Template", "root": {"name": "Duck",
+      "tag": "Mob", "components": [{"type": "MobObj"}, {"type": "DecoClass"}]}})");
+  }
+  SpawnEgg& Egg(float x = 3, float y = 3) { return Placed<SpawnEgg>("Egg", x, y); }
+  SpawnEgg* TheEgg() {
+    for (GameObject* go : Yard()) {
+      if (auto* egg = go->getComponent<SpawnEgg>()) return egg;
+    }
+    return nullptr;
+  }
+  int Ducks() {
+    int n = 0;
+    for (GameObject* go : Yard()) n += go->getComponent<pondaro::MobObj>() ? 1 : 0;
+    return n;
+  }
+  std::string Label(SpawnEgg& egg) { return egg.timeTxt->text(); }
+  int Hatched() { return engine::prefs().getInt("HatchedEggCount", 0); }
+  // Touches the ready egg, as the farmer walking into it, then waits the hatch out.
+  void HatchIt(SpawnEgg& egg) {
+    egg.CollisionCheck(&Farmer(), "ActionSelect");
+    tw.run(5);
+  }
+};
+
+TEST_F(SpawnEggTest, ANewEggCountsDownItsMinutesAndIsReadyOnTime) {
+  Start();
+  SpawnEgg& egg = Egg();
+  EXPECT_EQ(Label(egg), "10:00");
+  tw.advanceClock(TimeSpan::fromMinutes(4));
+  tw.run(1.1f);
+  EXPECT_EQ(Label(egg), "06:00") << "a clock jump counts at the next tick";
+  EXPECT_EQ(egg.time, 6);
+  tw.advanceClock(TimeSpan::fromMinutes(6));
+  tw.run(1.1f);
+  EXPECT_EQ(Label(egg), "Ready!");
+  EXPECT_EQ(egg.time, -1);
+}
+
+TEST_F(SpawnEggTest, AnEggWithNoTimeIsReadyAtOnce) {
+  content.write("Prefabs/Egg.json", R"({"kind": "Template", "root": {"name": "Egg", "tag": "Egg",
+    "components": [{"type": "SpawnEgg", "fields": {"spawnName": "Duck", "time": 0,
+        "timeTxt": "Label"}}], "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
+  Start();
+  SpawnEgg& egg = Egg();
+  EXPECT_EQ(Label(egg), "Ready!");
+  EXPECT_EQ(egg.time, -1);
+}
+
+TEST(SpawnEggLabelTest, TheLabelShowsTotalMinutes) {
+  EXPECT_EQ(SpawnEgg::TimeLabel(TimeSpan::fromMinutes(65)), "65:00");
+  EXPECT_EQ(SpawnEgg::TimeLabel(TimeSpan::fromSeconds(9 * 60 + 7)), "09:07");
+  EXPECT_EQ(SpawnEgg::TimeLabel(TimeSpan::fromHours(26)), "1560:00");
+}
+
+struct AwayCase {
+  std::string what;
+  int awayMinutes;
+  bool readySoon;      // ready one second after the farm loads
+  std::string label;   // after that second
+};
+
+TEST_F(SpawnEggTest, TheCountdownGoesOnWhileTheGameIsClosed) {
+  const AwayCase cases[] = {{"4 of 10 minutes away", 4, false, "06:00"},
+                            {"12 of 10 minutes away", 12, true, "Ready!"},
+                            {"exactly due", 10, true, "Ready!"}};
+  for (const AwayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    for (GameObject* go : Yard()) world().destroy(go);
+    tw.step();
+    Egg();
+    Save();
+    tw.advanceClock(TimeSpan::fromMinutes(c.awayMinutes));
+    Kill();
+    SpawnEgg* egg = TheEgg();
+    ASSERT_NE(egg, nullptr);
+    tw.run(1.1f);
+    EXPECT_EQ(Label(*egg), c.label);
+    EXPECT_EQ(egg->time < 0, c.readySoon);
+  }
+}
+
+TEST_F(SpawnEggTest, AFarmUpdateOfARunningEggKeepsItsDueTime) {
+  Start();
+  SpawnEgg& egg = Egg();
+  tw.run(2.1f);
+  egg.callUpdate();  // the farm update after the reload period, without a reload
+  tw.run(2.1f);
+  EXPECT_GT(egg.time, 0) << "not ripened early";
+  EXPECT_EQ(Label(egg), "10:00") << "the wall clock stood still";
+}
+
+TEST_F(SpawnEggTest, OneEggHatchesOneAnimalWhateverTouchesItDuringTheHatch) {
+  Start();
+  SpawnEgg& egg = Egg();
+  int hatchEvents = 0;
+  egg.OnHatchEgg.add(nullptr, &hatchEvents, [&] { ++hatchEvents; });
+  tw.advanceClock(TimeSpan::fromMinutes(11));
+  tw.run(1.1f);
+  ASSERT_EQ(Label(egg), "Ready!");
+  for (int i = 0; i < 5; ++i) {
+    egg.CollisionCheck(&Farmer(), "ActionSelect");
+    egg.HatchBFD();
+    tw.run(1);
+  }
+  tw.run(1);
+  EXPECT_EQ(Ducks(), 1);
+  EXPECT_EQ(hatchEvents, 1);
+  EXPECT_EQ(Hatched(), 1);
+  EXPECT_EQ(TheEgg(), nullptr) << "the egg is gone";
+  Kill();
+  EXPECT_EQ(Ducks(), 1) << "saved with the hatch: no egg comes back";
+  EXPECT_EQ(TheEgg(), nullptr);
+}
+
+TEST_F(SpawnEggTest, ABredEggNamesItsAnimalFromTheSpawnData) {
+  Start();
+  SpawnEgg& egg = Egg();
+  egg.spawnData = "Dot jr/2/2/0/4";
+  tw.advanceClock(TimeSpan::fromMinutes(11));
+  tw.run(1.1f);
+  HatchIt(egg);
+  ASSERT_EQ(Ducks(), 1);
+  bool named = false;
+  for (GameObject* go : Yard()) named = named || go->name() == "Dot jr";
+  EXPECT_TRUE(named);
+  const auto child = SpawnEgg::ParseSpawnData("Dot jr/2/2/0/4", 3);
+  ASSERT_TRUE(child.has_value());
+  EXPECT_EQ(child->grade, 2);
+  EXPECT_EQ(child->variants, (std::vector<int>{2, 0, 4}));
+  EXPECT_FALSE(SpawnEgg::ParseSpawnData("Dot jr/2/2/0", 3).has_value()) << "too few pieces";
+  EXPECT_FALSE(SpawnEgg::ParseSpawnData("Dot/x/1", 1).has_value());
+}
+
+TEST_F(SpawnEggTest, TheRecordKeepsTheDueTimeInTicksAndThePlaceInTenths) {
+  Start();
+  SpawnEgg& egg = Egg(1.25f, -2.37f);
+  const pondaro::StoreDataClass data = egg.ReturnData();
+  ASSERT_EQ(data.s.size(), 3u);
+  EXPECT_EQ(data.s[0], "Egg");
+  EXPECT_EQ(data.s[2], std::to_string(egg.DueTicks()));
+  ASSERT_EQ(data.i.size(), 4u);
+  EXPECT_EQ(data.i[2], 12);
+  EXPECT_EQ(data.i[3], -23);
+  tw.advanceClock(TimeSpan::fromMinutes(11));
+  tw.run(1.1f);
+  EXPECT_EQ(egg.ReturnData().s[2], "1") << "nothing left";
+}
+
+TEST_F(SpawnEggTest, SelectingTheEggRaisesItsSelectedEventAndHidesTheHintHand) {
+  Start();
+  SpawnEgg& egg = Egg();
+  GameObject* hand = Farmer().getComponent<pondaro::PlayerControl>()->HintHand();
+  hand->getComponent<pondaro::HintHandController>()->SetTarget(&egg.gameObject(), 20);
+  ASSERT_TRUE(hand->activeSelf());
+  egg.Selected(&Farmer());
+  EXPECT_FALSE(hand->activeSelf());
+  EXPECT_EQ(pondaro::GameManager::selected.get(), &egg.gameObject());
+  EXPECT_EQ(egg.time, 10) << "not ready: no hatch";
+}
+
+}  // namespace
+}  // namespace placeables_test
