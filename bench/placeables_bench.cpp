@@ -79,12 +79,14 @@ void BM_SortAndDrawPlaced(benchmark::State& state) {
   Farm farm(static_cast<int>(state.range(0)));
   Farm small(500);
   const double base = bench_timing::baseline([&] {
-    for (int i = 0; i < 20; ++i) small.Frame();
-  }) / 20;
+                        for (int i = 0; i < 20; ++i) small.Frame();
+                      }) /
+                      20;
   for (auto _ : state) farm.Frame();
   const double perFrame = bench_timing::baseline([&] {
-    for (int i = 0; i < 20; ++i) farm.Frame();
-  }) / 20;
+                            for (int i = 0; i < 20; ++i) farm.Frame();
+                          }) /
+                          20;
   state.counters["ratio_to_500"] = perFrame / base;
   state.counters["us_per_frame"] = perFrame * 1e6;
   state.SetItemsProcessed(state.iterations() * state.range(0));

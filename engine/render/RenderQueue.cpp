@@ -70,7 +70,8 @@ void setSortingLayers(const std::vector<std::string>& namesBackToFront) {
 void aliasSortingLayer(const std::string& alias, std::string_view existing) {
   LayerTable& t = layerTable();
   const auto named = [&](std::string_view n) {
-    return std::find_if(t.layers.begin(), t.layers.end(), [&](const auto& l) { return l.first == n; });
+    return std::find_if(t.layers.begin(), t.layers.end(),
+                        [&](const auto& l) { return l.first == n; });
   };
   const auto target = named(existing);
   if (target == t.layers.end() || named(alias) != t.layers.end()) return;

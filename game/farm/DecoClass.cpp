@@ -165,7 +165,9 @@ void DecoClass::SaveName() {
   data.s.push_back(gameObject().name());
 }
 
-void DecoClass::RestoreName(const StoreDataClass& storeData) { gameObject().setName(storeData.s[0]); }
+void DecoClass::RestoreName(const StoreDataClass& storeData) {
+  gameObject().setName(storeData.s[0]);
+}
 
 StoreDataClass DecoClass::ReturnData() {
   SaveName();

@@ -36,8 +36,8 @@ void FenceControl::CollectNeighbours() {
   for (engine::Shape* shape : engine::PhysicsWorld::of(world()).overlapCircle(here, kReach)) {
     FenceControl* post = shape->gameObject().getComponentInParent<FenceControl>();
     if (post == nullptr || post == this) continue;
-    const bool known = std::any_of(fences.begin(), fences.end(),
-                                   [&](const auto& f) { return f.get() == post; });
+    const bool known =
+        std::any_of(fences.begin(), fences.end(), [&](const auto& f) { return f.get() == post; });
     if (!known) fences.emplace_back(post);
   }
   std::stable_sort(fences.begin(), fences.end(), [&](const auto& a, const auto& b) {
@@ -48,7 +48,8 @@ void FenceControl::CollectNeighbours() {
 
 void FenceControl::AimAt(const FenceControl& neighbour) {
   const engine::SplineShape* line = fenceShape.get();
-  const engine::Vec2 linePos = line ? line->transform().position().xy() : transform().position().xy();
+  const engine::Vec2 linePos =
+      line ? line->transform().position().xy() : transform().position().xy();
   const engine::Vec2 lineLocal = line ? line->transform().localPosition().xy() : engine::Vec2();
   fencePos = neighbour.transform().position().xy() - linePos + lineLocal;
 }

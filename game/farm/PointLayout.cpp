@@ -32,9 +32,7 @@ bool PointLayout::Blocked(engine::Vec2 local, float radius) {
   return !engine::PhysicsWorld::of(world()).overlapCircle(at, radius).empty();
 }
 
-void PointLayout::FillRoomPoints() {
-  FillStep();
-}
+void PointLayout::FillRoomPoints() { FillStep(); }
 
 void PointLayout::FillStep() {
   const size_t wanted = static_cast<size_t>(std::max(pointCount, 0));

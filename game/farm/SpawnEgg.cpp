@@ -72,7 +72,8 @@ std::string SpawnEgg::TimeLabel(engine::TimeSpan left) {
 
 void SpawnEgg::start() {
   const int64_t now = NowTicks();
-  if (!loaded_ || due_ <= 0) due_ = now + static_cast<int64_t>(time) * engine::TimeSpan::TicksPerMinute;
+  if (!loaded_ || due_ <= 0)
+    due_ = now + static_cast<int64_t>(time) * engine::TimeSpan::TicksPerMinute;
   if (time <= 0 && !loaded_) {
     checkSpan = engine::TimeSpan(-now);
     BirthAlert();
@@ -134,8 +135,7 @@ void SpawnEgg::HatchBFD() {
   OnHatchEgg.raise();
 }
 
-std::optional<SpawnEgg::Child> SpawnEgg::ParseSpawnData(const std::string& data,
-                                                       size_t partCount) {
+std::optional<SpawnEgg::Child> SpawnEgg::ParseSpawnData(const std::string& data, size_t partCount) {
   const std::vector<std::string> pieces = SplitPieces(data);
   if (data.empty() || pieces.size() < partCount + 2) return std::nullopt;
   const auto grade = ParseInt(pieces[1]);
@@ -231,8 +231,8 @@ void SpawnEgg::SetData(const StoreDataClass& storeData) {
     }
   }
   if (storeData.i.size() >= 4) {
-    transform().setPosition({static_cast<float>(storeData.i[2]) / 10,
-                             static_cast<float>(storeData.i[3]) / 10, 0});
+    transform().setPosition(
+        {static_cast<float>(storeData.i[2]) / 10, static_cast<float>(storeData.i[3]) / 10, 0});
   }
   CheckTimer();
 }

@@ -21,7 +21,10 @@ namespace pondaro {
 // an animal: from the parents' choices in its spawn data, or at random for a bought egg. Its due
 // time is absolute, so a farm update or a restart never shortens or lengthens the wait, and one
 // egg hatches exactly one animal.
-class SpawnEgg : public engine::Component, public ICollidable, public IStoreable, public SelectableClass {
+class SpawnEgg : public engine::Component,
+                 public ICollidable,
+                 public IStoreable,
+                 public SelectableClass {
  public:
   engine::Ref<engine::SortingGroup> sort;
   std::string spawnName;

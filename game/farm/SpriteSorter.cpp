@@ -21,6 +21,8 @@ void SpriteSorter::SetSorts() {
   }
 }
 
-ENGINE_REGISTER_COMPONENT(SpriteSorter, "SpriteSorter") { b.op("SetSorts", &SpriteSorter::SetSorts); }
+ENGINE_REGISTER_COMPONENT(SpriteSorter, "SpriteSorter") {
+  b.op("SetSorts", &SpriteSorter::SetSorts);
+}
 
 }  // namespace pondaro

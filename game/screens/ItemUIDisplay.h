@@ -39,8 +39,8 @@ class ItemUIDisplay : public engine::Component {
   void setId(int value) { id_ = value; }
 
   void SetDisplay(const pondaro::SellItem& newDisplayItem);
-  void CustomSetDisplay(const std::string& newName, const engine::AssetRef<engine::Sprite>& iconItem,
-                        engine::Color colorIcon,
+  void CustomSetDisplay(const std::string& newName,
+                        const engine::AssetRef<engine::Sprite>& iconItem, engine::Color colorIcon,
                         const engine::AssetRef<engine::Sprite>& currencyIcon, int price);
   void Lock();
   void Unlock();

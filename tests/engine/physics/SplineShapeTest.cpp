@@ -50,8 +50,7 @@ TEST_F(SplineShapeTest, PointsAreInsertedRemovedAndClosedIntoALoop) {
   outline->insertPoint(-5, {-1, -1});  // clamped to the front
   ASSERT_EQ(outline->pointCount(), 5);
   outline->removePoint(0);
-  EXPECT_EQ(outline->points(),
-            (std::vector<Vec2>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}));
+  EXPECT_EQ(outline->points(), (std::vector<Vec2>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}));
   steps(1);
   EXPECT_TRUE(physics().overlapCircle({-1, 0}, 0.1f).empty()) << "open: no left side yet";
   outline->setClosed(true);

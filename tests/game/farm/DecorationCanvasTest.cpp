@@ -1,7 +1,6 @@
 // Editing a placed object: the free-space test on a grid, dragging, dropping and closing.
 #include <gtest/gtest.h>
 
-#include "game/support/PlaceablesWorld.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"
@@ -11,6 +10,7 @@
 #include "game/core/PlayerControl.h"
 #include "game/farm/ShapeController.h"
 #include "game/screens/DecorationCanvas.h"
+#include "game/support/PlaceablesWorld.h"
 
 namespace placeables_test {
 namespace {

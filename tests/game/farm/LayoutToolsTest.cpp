@@ -2,23 +2,21 @@
 // compass, the hint hand, event relays and the device-id label.
 #include <gtest/gtest.h>
 
-#include "game/support/PlaceablesWorld.h"
 #include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/CircleShape.h"
 #include "engine/physics/SplineShape.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/util/Random.h"
-#include "game/core/PlayerControl.h"
-#include "game/screens/DecorationCanvas.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Grid.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Random.h"
 #include "game/core/EventManager.h"
+#include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
 #include "game/farm/EventActionCaller.h"
 #include "game/farm/HintHandController.h"
@@ -29,6 +27,8 @@
 #include "game/farm/SnapToGrid.h"
 #include "game/farm/SpriteSorter.h"
 #include "game/persistence/StoreObjControl.h"
+#include "game/screens/DecorationCanvas.h"
+#include "game/support/PlaceablesWorld.h"
 #include "support/TestWorld.h"
 
 namespace placeables_test {
@@ -46,7 +46,7 @@ struct SortCase {
 
 TEST(SpriteSortTest, TheSorterRoundsHalvesToEvenAndTheRandomiserCutsTowardZero) {
   const SortCase cases[] = {{0.375f, -38, -37}, {0.125f, -12, -12}, {-0.375f, 38, 37},
-                            {2.5f, -250, -250},  {0.005f, 0, 0},     {-3.255f, 326, 325}};
+                            {2.5f, -250, -250}, {0.005f, 0, 0},     {-3.255f, 326, 325}};
   testing_support::TestWorld tw;
   for (const SortCase& c : cases) {
     GameObject* go = tw.world().createObject("Sorted");
@@ -119,9 +119,12 @@ TEST(RandomSpriteTest, PicksFromTheSheetMirrorsSomeAndRemovesItselfAfterASecond)
   EXPECT_NE(field->getComponent<pondaro::RandomSprite>(), nullptr);
   tw.run(1.1f);
   EXPECT_EQ(field->getComponent<pondaro::RandomSprite>(), nullptr) << "gone after 1 s";
-  EXPECT_EQ(field->transform().child(0)->gameObject().getComponent<engine::SpriteRenderer>()
-                ->sprite()
-                .get() != nullptr,
+  EXPECT_EQ(field->transform()
+                    .child(0)
+                    ->gameObject()
+                    .getComponent<engine::SpriteRenderer>()
+                    ->sprite()
+                    .get() != nullptr,
             true)
       << "the results stay";
 }

@@ -1,18 +1,18 @@
 // Placed objects: selling, mirroring, records, fence lines and doors.
 #include <gtest/gtest.h>
 
-#include "game/support/PlaceablesWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SplineShape.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/SortingGroup.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/farm/FenceControl.h"
 #include "game/farm/FenceDoorControl.h"
 #include "game/screens/DecorationCanvas.h"
+#include "game/support/PlaceablesWorld.h"
 
 namespace placeables_test {
 namespace {

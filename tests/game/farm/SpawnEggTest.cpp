@@ -84,8 +84,8 @@ TEST(SpawnEggLabelTest, TheLabelShowsTotalMinutes) {
 struct AwayCase {
   std::string what;
   int awayMinutes;
-  bool readySoon;      // ready one second after the farm loads
-  std::string label;   // after that second
+  bool readySoon;     // ready one second after the farm loads
+  std::string label;  // after that second
 };
 
 TEST_F(SpawnEggTest, TheCountdownGoesOnWhileTheGameIsClosed) {

@@ -24,7 +24,9 @@ using pondaro::StoreControl;
 
 class StoreTest : public PlaceablesTest {
  protected:
-  ItemObj* Item(const std::string& name) { return pondaro::InventoryManager::ReturnItem(name, false); }
+  ItemObj* Item(const std::string& name) {
+    return pondaro::InventoryManager::ReturnItem(name, false);
+  }
   SellItem Offer(const std::string& item, int amount, int price) {
     SellItem offer;
     offer.item = {engine::AssetLibrary::current().load<ItemObj>("Items/" + item), "Items/" + item};
@@ -41,8 +43,12 @@ class StoreTest : public PlaceablesTest {
     tw.step();
     return *store;
   }
-  int Owned(const std::string& item) { return pondaro::UserManager::main->GetItem(Item(item))->amount; }
-  void Unlock(const std::string& item) { pondaro::UserManager::main->GetItem(Item(item))->Unlock(); }
+  int Owned(const std::string& item) {
+    return pondaro::UserManager::main->GetItem(Item(item))->amount;
+  }
+  void Unlock(const std::string& item) {
+    pondaro::UserManager::main->GetItem(Item(item))->Unlock();
+  }
   int BenchesOnFarm() {
     int n = 0;
     for (GameObject* go : Yard()) n += go->name() == "Bench" ? 1 : 0;
@@ -58,14 +64,17 @@ class StoreTest : public PlaceablesTest {
     ui->itemLock = world().createObject("Lock", &tile->transform());
     ui->itemName = world().createObject("Name", &tile->transform())->addComponent<engine::Text>();
     GameObject* priceGroup = world().createObject("PriceGroup", &tile->transform());
-    ui->itemPrice = world().createObject("Price", &priceGroup->transform())->addComponent<engine::Text>();
+    ui->itemPrice =
+        world().createObject("Price", &priceGroup->transform())->addComponent<engine::Text>();
     ui->itemIcon = world().createObject("Icon", &tile->transform())->addComponent<engine::Image>();
     list_ = list;
     tile_ = tile;
     auto* display = popup->addComponent<pondaro::StoreDisplay>();
     display->arrows = world().createObject("Arrows", &popup->transform(), false);
-    display->itemLimit = world().createObject("Limit", &popup->transform())->addComponent<engine::Text>();
-    display->mainDisplay = world().instantiate(*tile, &popup->transform())->getComponent<pondaro::ItemUIDisplay>();
+    display->itemLimit =
+        world().createObject("Limit", &popup->transform())->addComponent<engine::Text>();
+    display->mainDisplay =
+        world().instantiate(*tile, &popup->transform())->getComponent<pondaro::ItemUIDisplay>();
     return *display;
   }
   void Bind(StoreControl& store) {
@@ -75,7 +84,8 @@ class StoreTest : public PlaceablesTest {
   std::vector<pondaro::ItemUIDisplay*> Tiles() {
     std::vector<pondaro::ItemUIDisplay*> out;
     for (engine::Transform* t : list_->transform().children()) {
-      if (t->gameObject().activeSelf()) out.push_back(t->gameObject().getComponent<pondaro::ItemUIDisplay>());
+      if (t->gameObject().activeSelf())
+        out.push_back(t->gameObject().getComponent<pondaro::ItemUIDisplay>());
     }
     return out;
   }
@@ -121,13 +131,15 @@ TEST_F(StoreTest, ASpawnPurchasePaysForEveryUnitOrForNone) {
 }
 
 TEST_F(StoreTest, AnInventoryPurchaseChargesOnceAndAddsTheItems) {
-  const BuyCase cases[] = {{"equal", 5, 4, 5, 4, 0}, {"short", 4, 4, 5, 0, 4}, {"free", 0, 2, 0, 2, 0}};
+  const BuyCase cases[] = {
+      {"equal", 5, 4, 5, 4, 0}, {"short", 4, 4, 5, 0, 4}, {"free", 0, 2, 0, 2, 0}};
   Start();
   for (const BuyCase& c : cases) {
     SCOPED_TRACE(c.what);
     SetCoins(c.balance);
     const int before = Owned("Carrot");
-    StoreControl& store = Store(StoreControl::Selltype::Inventory, {Offer("Carrot", c.amount, c.price)});
+    StoreControl& store =
+        Store(StoreControl::Selltype::Inventory, {Offer("Carrot", c.amount, c.price)});
     store.Sell(store.sellItems[0], {0, 0, 0});
     EXPECT_EQ(Owned("Carrot") - before, c.made);
     EXPECT_EQ(Coins(), c.left);
@@ -174,7 +186,8 @@ TEST_F(StoreTest, TheSoldCountCountsWhatWasBoughtNotTheTiles) {
   Start();
   pondaro::StoreDisplay& display = Popup();
   SetCoins(100);
-  StoreControl& store = Store(StoreControl::Selltype::Spawn, {Offer("Bench", 1, 10), Offer("Fence", 1, 5)});
+  StoreControl& store =
+      Store(StoreControl::Selltype::Spawn, {Offer("Bench", 1, 10), Offer("Fence", 1, 5)});
   Bind(store);
   store.sellMaxNow = 10;
   store.CallStore();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+
 #include "engine/content/AssetLibrary.h"
 #include "engine/json/Json.h"
 #include "engine/scene/GameObject.h"
@@ -45,8 +46,6 @@ class PlaceablesTest : public game_test::GameTest {
   engine::GameObject& Farmer();
 };
 
-
-
 inline constexpr const char* kScene = R"({"kind": "Scene", "objects": [
   {"name": "Managers", "components": [
       {"type": "SortingLayers", "fields": {"layers": ["Ground", "Default", "Foreground"],
@@ -84,15 +83,18 @@ inline constexpr const char* kScene = R"({"kind": "Scene", "objects": [
            {"type": "Text"}]}]}]}]}
 ]})";
 
-inline constexpr const char* kBench = R"({"kind": "Template", "root": {"name": "Bench", "tag": "Deco",
+inline constexpr const char* kBench =
+    R"({"kind": "Template", "root": {"name": "Bench", "tag": "Deco",
   "components": [{"type": "DecoClass", "fields": {"value": 30}}, {"type": "SortingGroup"},
                  {"type": "BoxShape", "fields": {"size": [0.8, 0.4], "offset": [0.5, 0.3]}}],
   "children": [{"name": "Seat", "components": [{"type": "SpriteRenderer"}]}]}})";
 
-inline constexpr const char* kFlower = R"({"kind": "Template", "root": {"name": "Flower", "tag": "Deco",
+inline constexpr const char* kFlower =
+    R"({"kind": "Template", "root": {"name": "Flower", "tag": "Deco",
   "components": [{"type": "DecoClass", "fields": {"value": 8}}, {"type": "SortingGroup"}]}})";
 
-inline constexpr const char* kFence = R"({"kind": "Template", "root": {"name": "Fence", "tag": "Deco",
+inline constexpr const char* kFence =
+    R"({"kind": "Template", "root": {"name": "Fence", "tag": "Deco",
   "components": [{"type": "FenceControl", "fields": {"value": 20, "fenceShape": "Line"}},
                  {"type": "CircleShape", "fields": {"radius": 0.1}},
                  {"type": "SpriteSorter", "fields": {"sprites": ["Post"]}}],
@@ -100,7 +102,6 @@ inline constexpr const char* kFence = R"({"kind": "Template", "root": {"name": "
                {"name": "Line", "active": false, "transform": {"position": [0, 0.3]},
                 "components": [{"type": "SplineShape", "fields": {"thickness": 0.1}},
                                {"type": "LineRenderer"}]}]}})";
-
 
 inline PlaceablesTest::PlaceablesTest() {
   content.write("Scenes/Yard.json", kScene);
