@@ -106,13 +106,14 @@ inline constexpr const char* kFence =
 inline PlaceablesTest::PlaceablesTest() {
   content.write("Scenes/Yard.json", kScene);
   content.write("Items/List.json", R"({"kind": "InventoryList", "fields": {"items": [
-      "Items/Grass", "Items/Carrot", "Items/Coins", "Items/Bench", "Items/Fence",
+      "Items/Wood", "Items/Grass", "Items/Carrot", "Items/Coins", "Items/Bench", "Items/Fence",
       "Items/Tomato"]}})");
   content.write("Items/Bench.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
       "value": 30, "unlock": true}})");
   content.write("Items/Fence.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
       "unlock": true}})");
   content.write("Items/Tomato.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
+  content.write("Items/Wood.json", R"({"kind": "ItemObj"})");
   content.write("Items/Grass.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
   content.write("Items/Carrot.json", R"({"kind": "ItemObj", "fields": {"type": "seed"}})");
   content.write("Items/Coins.json", R"({"kind": "ItemObj"})");
