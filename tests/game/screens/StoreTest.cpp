@@ -8,10 +8,12 @@
 #include "game/core/PlayerControl.h"
 #include "game/farm/HintHandController.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/screens/GenericUIDisplay.h"
 #include "game/screens/ItemUIDisplay.h"
 #include "game/screens/PopupClass.h"
 #include "game/screens/StoreControl.h"
 #include "game/screens/StoreDisplay.h"
+#include "game/screens/UICollectionDisplay.h"
 #include "game/support/PlaceablesWorld.h"
 
 namespace placeables_test {
@@ -252,6 +254,62 @@ TEST_F(StoreTest, OnlyTheFarmerEnteringOpensAStoreAndOnlyOneWithOffers) {
   EXPECT_EQ(pondaro::GameManager::store.get(), &seeds);
   EXPECT_EQ(seeds.GetSellItem(Item("Carrot")->id), &seeds.sellItems[0]);
   EXPECT_EQ(seeds.GetSellItem(999), nullptr);
+}
+
+}  // namespace
+}  // namespace placeables_test
+
+namespace placeables_test {
+namespace {
+
+class CollectionTest : public PlaceablesTest {
+ protected:
+  // A page with `n` slots, each with an "ItemIcon" image and a "Lock" image.
+  pondaro::UICollectionDisplay& Page(int n) {
+    GameObject* page = world().createObject("Collection", nullptr, false);
+    GameObject* container = world().createObject("Slots", &page->transform());
+    for (int k = 0; k < n; ++k) {
+      GameObject* slot = world().createObject("Slot", &container->transform());
+      auto* display = slot->addComponent<pondaro::GenericUIDisplay>();
+      auto* icon =
+          world().createObject("ItemIcon", &slot->transform())->addComponent<engine::Image>();
+      auto* lock = world().createObject("Lock", &slot->transform())->addComponent<engine::Image>();
+      display->images = {icon, lock};
+    }
+    auto* collection = page->addComponent<pondaro::UICollectionDisplay>();
+    collection->displayContainer = container;
+    collection->collectionNow = "Duck";
+    page->setActive(true);
+    tw.step();
+    return *collection;
+  }
+  bool Shows(pondaro::UICollectionDisplay& page, size_t slot) {
+    GameObject& go = page.displays.at(slot)->gameObject();
+    return go.transform().find("ItemIcon")->gameObject().activeSelf() &&
+           !go.transform().find("Lock")->gameObject().activeSelf();
+  }
+  void Unlock(const std::string& item) {
+    pondaro::UserManager::main->GetItem(pondaro::InventoryManager::ReturnItem(item, false))
+        ->Unlock();
+  }
+};
+
+TEST_F(CollectionTest, UnlockedItemsOfTheCollectionFillTheSlotsInInventoryOrder) {
+  Start();
+  Unlock("Duck_3");
+  Unlock("Duck_0");
+  auto& page = Page(3);
+  ASSERT_EQ(page.displays.size(), 3u);
+  EXPECT_TRUE(Shows(page, 0));
+  EXPECT_TRUE(Shows(page, 1)) << "both unlocked ducks, in inventory order";
+  EXPECT_FALSE(Shows(page, 2));
+
+  page.SetIdCheck(1);
+  page.SetDisplays();
+  EXPECT_TRUE(Shows(page, 0)) << "slot 0 takes Duck_0";
+  EXPECT_FALSE(Shows(page, 1)) << "Duck_3 is not shown in slot 0 or 1";
+  page.SetCollection("Cow");
+  EXPECT_FALSE(Shows(page, 0));
 }
 
 }  // namespace

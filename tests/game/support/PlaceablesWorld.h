@@ -107,7 +107,9 @@ inline PlaceablesTest::PlaceablesTest() {
   content.write("Scenes/Yard.json", kScene);
   content.write("Items/List.json", R"({"kind": "InventoryList", "fields": {"items": [
       "Items/Wood", "Items/Grass", "Items/Carrot", "Items/Coins", "Items/Bench", "Items/Fence",
-      "Items/Tomato"]}})");
+      "Items/Tomato", "Items/Duck_3", "Items/Duck_0"]}})");
+  content.write("Items/Duck_0.json", R"({"kind": "ItemObj", "fields": {"type": "animal"}})");
+  content.write("Items/Duck_3.json", R"({"kind": "ItemObj", "fields": {"type": "animal"}})");
   content.write("Items/Bench.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
       "value": 30, "unlock": true}})");
   content.write("Items/Fence.json", R"({"kind": "ItemObj", "fields": {"type": "furniture",
