@@ -48,6 +48,7 @@ TEST_F(PlaceablesTest, SellingPaysThreeQuartersCutDownAndAnObjectWithoutValueSta
   for (const PriceCase& c : cases) {
     SetCoins(50);
     auto& bench = Placed<DecoClass>("Bench", 2, 2);
+    const engine::Ref<DecoClass> handle(&bench);
     bench.value = c.value;
     DecorationCanvas& canvas = Edit(bench, Farmer());
     EXPECT_EQ(world().find("HUD/EditPanel/Sell/Label")->getComponent<engine::Text>()->text(),
@@ -57,10 +58,10 @@ TEST_F(PlaceablesTest, SellingPaysThreeQuartersCutDownAndAnObjectWithoutValueSta
     canvas.Sell();
     tw.step();
     EXPECT_EQ(Coins(), 50 + c.paid) << "value " << c.value;
-    EXPECT_EQ(bench.isDestroyed(), c.sellable) << "value " << c.value;
+    EXPECT_EQ(handle.get() == nullptr, c.sellable) << "value " << c.value;
     if (!c.sellable) {
       canvas.Close();
-      world().destroy(&bench.gameObject());
+      world().destroy(&handle->gameObject());
       tw.step();
     }
   }
