@@ -1,6 +1,8 @@
 // Placed objects: selling, mirroring, records, fence lines and doors.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Body.h"
+#include "engine/physics/CircleShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SplineShape.h"
 #include "engine/render/LineRenderer.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/farm/FenceControl.h"
 #include "game/farm/FenceDoorControl.h"
+#include "game/farm/FoodPlateControl.h"
 #include "game/screens/DecorationCanvas.h"
 #include "game/support/PlaceablesWorld.h"
 
@@ -70,7 +73,7 @@ TEST_F(PlaceablesTest, SellingPaysThreeQuartersCutDownAndAnObjectWithoutValueSta
 // Each kind of placeable sold, then the process killed before any other save: the coins and the
 // farm file agree, so the sold object neither comes back nor is paid twice.
 TEST_F(PlaceablesTest, ASaleSurvivesAKillRightAfterItForEveryKind) {
-  for (const std::string kind : {"Bench", "Flower", "Fence"}) {
+  for (const std::string kind : {"Bench", "Flower", "Fence", "FoodPlate"}) {
     SCOPED_TRACE(kind);
     Start();
     SetCoins(100);
@@ -190,6 +193,23 @@ TEST(DecoDirectionTest, EachSideHasItsOffsetAndTurningGoesRoundInFiveSteps) {
   for (int i = 0; i < 5; ++i) d = DecoClass::NextDir(d);
   EXPECT_EQ(d, dir::down);
   EXPECT_EQ(DecoClass::NextDir(static_cast<dir>(-3)), dir::down);
+}
+
+TEST_F(PlaceablesTest, AFoodPlateShowsItsSignWhenEmptyAndEachContactTogglesItsLock) {
+  Start();
+  auto& plate = Placed<pondaro::FoodPlateControl>("FoodPlate", 4, 4);
+  EXPECT_EQ(plate.pile->itemLimit, 3) << "the pile holds the plate's amount";
+  EXPECT_TRUE(world().find("FarmData/Yard/FoodPlate/Empty")->activeSelf());
+  const bool before = plate.locked;
+  GameObject* visitor = world().createObject("Visitor");
+  visitor->transform().setPosition({4.5f, 4.2f, 0});
+  visitor->addComponent<engine::Body>()->setKind(engine::BodyKind::Kinematic);
+  visitor->addComponent<engine::CircleShape>()->setRadius(0.2f);
+  tw.step(3);
+  EXPECT_NE(plate.locked, before) << "one contact, one toggle";
+  plate.Flip();
+  Save();
+  EXPECT_EQ(SavedYard().at(0).i, (std::vector<int32_t>{1, 400, 400, 40})) << "the placed record";
 }
 
 class FenceTest : public PlaceablesTest {

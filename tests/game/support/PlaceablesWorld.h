@@ -93,6 +93,15 @@ inline constexpr const char* kFlower =
     R"({"kind": "Template", "root": {"name": "Flower", "tag": "Deco",
   "components": [{"type": "DecoClass", "fields": {"value": 8}}, {"type": "SortingGroup"}]}})";
 
+inline constexpr const char* kFoodPlate = R"({"kind": "Template", "root": {"name": "FoodPlate",
+  "tag": "Deco", "components": [{"type": "FoodPlateControl", "fields": {"value": 40,
+      "pile": "Pile", "display": "Empty", "amount": 3}},
+    {"type": "BoxShape", "fields": {"size": [0.8, 0.3], "offset": [0.5, 0.2]}},
+    {"type": "CircleShape", "fields": {"radius": 0.7, "offset": [0.5, 0.2], "trigger": true}}],
+  "children": [{"name": "Body", "components": [{"type": "SpriteRenderer"}]},
+               {"name": "Pile", "components": [{"type": "ObjectPileUp"}]},
+               {"name": "Empty", "components": [{"type": "SpriteRenderer"}]}]}})";
+
 inline constexpr const char* kFence =
     R"({"kind": "Template", "root": {"name": "Fence", "tag": "Deco",
   "components": [{"type": "FenceControl", "fields": {"value": 20, "fenceShape": "Line"}},
@@ -122,6 +131,7 @@ inline PlaceablesTest::PlaceablesTest() {
   content.write("Prefabs/Bench.json", kBench);
   content.write("Prefabs/Flower.json", kFlower);
   content.write("Prefabs/Fence.json", kFence);
+  content.write("Prefabs/FoodPlate.json", kFoodPlate);
 }
 
 inline void PlaceablesTest::Start() {
