@@ -45,9 +45,7 @@ std::string PartName(const std::string& descriptor) {
   return descriptor.substr(0, descriptor.find(','));
 }
 
-bool IsMainPart(const std::string& descriptor) {
-  return descriptor.find('*') != std::string::npos;
-}
+bool IsMainPart(const std::string& descriptor) { return descriptor.find('*') != std::string::npos; }
 
 // Where the looping hearts sit above the animal's head.
 constexpr engine::Vec3 kHeartsOffset{0, 0.75f, 0};
@@ -419,8 +417,7 @@ void MobObj::SetData(const StoreDataClass& data) {
   rndGrowth = data.i[7] / 10.0f;
   if (rndGrowth <= 0) rndGrowth = 0.1f;
   // Speeds below 0.2 do not survive the record's tenths; those keep the template's speed.
-  if (data.i[8] > 1) speed = data.i[8] / 10.0f;
-  speed = std::max(speed, 0.1f);
+  if (data.i[8] > 1) speed = std::max(data.i[8] / 10.0f, 0.1f);
   configs.assign(data.i.begin() + 9, data.i.begin() + 9 + static_cast<std::ptrdiff_t>(partCount));
   if (ClampLoaded()) {
     engine::log::warning("Duck " + gameObject().name() + ": saved values out of range, corrected");

@@ -1,6 +1,7 @@
 #include "game/farm/MultiVisualConfig.h"
 
 #include <algorithm>
+
 #include "engine/content/EnumNames.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -65,9 +65,10 @@ constexpr const char* kPlowed =
 constexpr const char* kPlowWorn = "[23,20,1]";
 constexpr const char* kPlowMended = "[23,30,1]";
 
-// The farm scene's field: plots, and drops lying about.
+// The farm scene's field: plots, drops lying about, and two ducks by the pond.
 constexpr int kAuthoredPlots = 37;
 constexpr int kAuthoredDrops = 3;
+constexpr int kAuthoredDucks = 2;
 
 int64_t ticksAt(const char* local) { return engine::DateTime::tryParse(local)->ticks(); }
 
@@ -103,13 +104,16 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
 
   ASSERT_EQ(Play(kSecondRun), 0) << Log();
   const std::string secondLog = Log().substr(firstLog.size());
-  // The saved plots come back from their records, and the farm update reaches every one.
-  const std::string records = std::to_string(kAuthoredPlots + 2 + kAuthoredDrops);
+  // The saved plots, drops and ducks come back from their records, and the farm update reaches
+  // every one.
+  const std::string records = std::to_string(kAuthoredPlots + 2 + kAuthoredDrops + kAuthoredDucks);
   EXPECT_NE(secondLog.find("CropField Spawn DATA: " + records), std::string::npos) << secondLog;
   const std::string second = Farm();
   EXPECT_EQ(e2e::Count(second, R"("s":["Crop"])"), kAuthoredPlots + 2) << second;
   EXPECT_EQ(e2e::Count(second, R"("s":["DropItem"])") + e2e::Count(second, R"("s":["Poop"])"),
             kAuthoredDrops);
+  EXPECT_EQ(count(second, R"("s":["Duck","Daisy"])"), 1) << second;
+  EXPECT_EQ(count(second, R"("s":["Duck","Puddles"])"), 1) << second;
   // The update dried every watered plot.
   EXPECT_EQ(e2e::Count(second, R"({"i":[0,5,)"), 0) << second;
   // The tools were repaired for free, and a new period runs from the second start.
