@@ -9,11 +9,12 @@
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "game/core/AudioPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ParticleManager.h"
 #include "game/core/PlayerControl.h"
+#include "game/farm/DropItemControl.h"
+#include "game/farm/FarmEffects.h"
 #include "game/farm/HintHandController.h"
 #include "game/persistence/InventoryManager.h"
 #include "game/persistence/UserManager.h"
@@ -21,14 +22,6 @@
 namespace pondaro {
 
 namespace {
-
-void playSound(const std::string& name) {
-  if (AudioPlayer* audio = AudioPlayer::main.get()) audio->Play(name);
-}
-
-void playEffect(const std::string& name, engine::Vec3 at) {
-  if (ParticleManager* particles = ParticleManager::main.get()) particles->ParticleAtPos(name, at);
-}
 
 int truncated(float v) { return engine::mathf::toIntSaturated(std::trunc(v)); }
 
@@ -207,8 +200,8 @@ void MobObj::ItemGet(IItem* item) {
     cancelInvoke("GiveItem");
     state = mobStates::Eat;
     const engine::Vec3 at = transform().position();
-    playEffect("Hearts", at);
-    playSound("Gulp");
+    FarmEffects::Particle("Hearts", at);
+    FarmEffects::Sound("Gulp");
     const float bite = std::ceil(engine::random().range(1.0f, rndGrowth));
     growthNow = std::min(static_cast<float>(maxGrowth), growthNow + bite);
     SetFlag("Walk", false);
@@ -221,7 +214,7 @@ void MobObj::ItemGet(IItem* item) {
 
 void MobObj::GiveItem() {
   waitNow = waitTime;
-  playSound(sfx);
+  FarmEffects::Sound(sfx);
   const engine::Vec3 at = transform().position();
   if (growthNow >= static_cast<float>(maxGrowth)) {
     if (EventManager* hub = EventManager::main.get()) hub->LevelUp(configNow);
@@ -234,8 +227,8 @@ void MobObj::GiveItem() {
     }
   }
   Trigger("Poop");
-  playSound("Fart");
-  playEffect("DirtPuff", at);
+  FarmEffects::Sound("Fart");
+  FarmEffects::Particle("DirtPuff", at);
   SpawnProduct();
   CheckState();
   ResetGiveItem();
@@ -244,13 +237,13 @@ void MobObj::GiveItem() {
 
 void MobObj::SpawnProduct() {
   ItemObj* product = giveItem();
-  GameManager* game = GameManager::main.get();
-  if (product == nullptr || game == nullptr) return;
+  if (product == nullptr) return;
   const bool poop = product->name().find("Poop") != std::string::npos;
   const engine::Vec3 u = engine::random().onUnitSphere();
   const engine::Vec3 p = transform().position();
-  game->SpawnObj(game->GetSpawn(poop ? "Poop" : "DropItem"), transform().parent(),
-                 {p.x + u.x, p.y + u.y, 0});
+  // Under the animal's parent, so that the farm saves the drop with it.
+  DropItemControl::SpawnDrop(product, poop ? "Poop" : DropItemControl::kDropTemplate,
+                             transform().parent(), {p.x + u.x, p.y + u.y, 0});
 }
 
 void MobObj::AttachLoopHearts() {
@@ -296,10 +289,10 @@ void MobObj::ResetGiveItem() {
 void MobObj::Birth() {
   lifeNow = 0;
   const engine::Vec3 at = transform().position();
-  playSound("Fart");
-  playEffect("DirtPuff", at);
-  playEffect("StarPuff", at);
-  playSound("PetFlair");
+  FarmEffects::Sound("Fart");
+  FarmEffects::Particle("DirtPuff", at);
+  FarmEffects::Particle("StarPuff", at);
+  FarmEffects::Sound("PetFlair");
   if (GameManager* game = GameManager::main.get()) {
     game->SpawnObj(game->GetSpawn("SpawnEgg_" + prefabName), transform().parent(), at);
   }
@@ -367,7 +360,7 @@ void MobObj::Selected(engine::GameObject* /*obj*/) {
   state = mobStates::Non;
   SetFlag("Walk", false);
   target = transform().position();
-  playSound(sfx);
+  FarmEffects::Sound(sfx);
   if (EventManager* hub = EventManager::main.get()) hub->SelectdObj(&gameObject());
   cancelInvoke();
 }
@@ -467,7 +460,7 @@ void MobObj::onCollisionEnter(const engine::Contact& contact) {
   engine::GameObject* other = contact.otherObject;
   if (other != nullptr && other->compareTag("Player")) target = other->transform().position();
   Face();
-  if (displayShown_ && visible_) playSound(sfx);
+  if (displayShown_ && visible_) FarmEffects::Sound(sfx);
 }
 
 void MobObj::onCollisionStay(const engine::Contact&) { SetTarget(); }

@@ -85,8 +85,10 @@ TEST_F(DuckContentTest, TheDucksAnimatorHasTheFlagsAndTriggersItIsDrivenBy) {
   const engine::AnimatorController* controller = anim->controller.get();
   ASSERT_NE(controller, nullptr);
   using Type = engine::AnimatorParameterType;
-  const std::pair<const char*, Type> parameters[] = {
-      {"Walk", Type::Bool}, {"Display", Type::Bool}, {"Eat", Type::Trigger}, {"Poop", Type::Trigger}};
+  const std::pair<const char*, Type> parameters[] = {{"Walk", Type::Bool},
+                                                     {"Display", Type::Bool},
+                                                     {"Eat", Type::Trigger},
+                                                     {"Poop", Type::Trigger}};
   for (const auto& [name, type] : parameters) {
     const int at = controller->parameterIndex(name);
     ASSERT_GE(at, 0) << name;

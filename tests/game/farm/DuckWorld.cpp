@@ -68,10 +68,12 @@ DuckTest::DuckTest() : audio(std::make_shared<engine::RecordingAudioOutput>()) {
   engine::AudioOutput::setCurrent(audio);
   content.write("Scenes/Farm.json", kScene);
   content.write("Prefabs/Duck.json", kDuck);
-  content.write("Prefabs/DropItem.json",
-                R"({"kind": "Template", "root": {"name": "DropItem", "tag": "Drop"}})");
-  content.write("Prefabs/Poop.json",
-                R"({"kind": "Template", "root": {"name": "Poop", "tag": "Drop"}})");
+  for (const char* drop : {"DropItem", "Poop"}) {
+    content.write(std::string("Prefabs/") + drop + ".json",
+                  Replace(R"({"kind": "Template", "root": {"name": "%", "tag": "Drop",
+                      "components": [{"type": "DropItemControl"}]}})",
+                          drop));
+  }
   content.write("Prefabs/SpawnEgg_Duck.json",
                 R"({"kind": "Template", "root": {"name": "SpawnEgg_Duck", "tag": "Egg"}})");
   // Duck_10 stands before Duck_1 and BigDuck_2 holds "Duck_2": a containing search finds them.

@@ -9,6 +9,7 @@
 #include "engine/storage/FileStore.h"
 #include "engine/time/TimeSpan.h"
 #include "game/core/ParticleManager.h"
+#include "game/farm/DropItemControl.h"
 #include "game/persistence/UserManager.h"
 
 namespace {
@@ -87,7 +88,15 @@ TEST_F(MobObjTest, WhatAMealLeavesDependsOnTheProductsName) {
     const int before = CountNamed(templateName);
     duck.ItemGet(&FoodOf("Carrot"));
     tw.run(1.05f);
-    EXPECT_EQ(CountNamed(templateName), before + 1);
+    ASSERT_EQ(CountNamed(templateName), before + 1);
+    const auto* drop = Field()
+                           .transform()
+                           .children()
+                           .back()
+                           ->gameObject()
+                           .getComponent<pondaro::DropItemControl>();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->id, engine::AssetRef<pondaro::ItemObj>(product)->id);
   }
 }
 
