@@ -71,24 +71,10 @@ void FarmerControl::StartResting() {
 }
 
 engine::Vec2 FarmerControl::BodyPosition() const {
-  const engine::Body* body = rigi.get();
-  // Until the next physics step the body still stands where it was; the queued move counts.
-  if (moveStep_ == engine::Time::fixedStepCount()) return moveTarget_;
-  return body ? body->position() : transform().position().xy();
+  return mover_.Position(rigi.get(), transform());
 }
 
-void FarmerControl::MoveBodyTo(engine::Vec2 p) {
-  engine::Body* body = rigi.get();
-  if (body == nullptr || !body->inSimulation()) {
-    engine::Transform& t = transform();
-    t.setPosition({p.x, p.y, t.position().z});
-    moveStep_ = UINT64_MAX;
-    return;
-  }
-  body->moveTo(p);
-  moveTarget_ = p;
-  moveStep_ = engine::Time::fixedStepCount();
-}
+void FarmerControl::MoveBodyTo(engine::Vec2 p) { mover_.MoveTo(rigi.get(), transform(), p); }
 
 void FarmerControl::StopWalking() {
   speed = maxSpeed;

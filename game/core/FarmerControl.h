@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/core/BodyMover.h"
 #include "game/core/ICollidable.h"
 #include "game/core/ITool.h"
 #include "game/core/ToolClass.h"
@@ -127,8 +128,7 @@ class FarmerControl : public engine::Component, public ITool {
   static constexpr int kMaxTicksPerFrame = 15;
   void WalkTick();
 
-  mutable uint64_t moveStep_ = UINT64_MAX;
-  engine::Vec2 moveTarget_;
+  BodyMover mover_;
   float tickTime_ = 0;
 };
 

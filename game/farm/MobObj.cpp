@@ -150,25 +150,9 @@ void MobObj::Face() {
   transform().setLocalScale({dx > 0 ? -1.0f : 1.0f, 1, 0});
 }
 
-engine::Vec2 MobObj::BodyPosition() const {
-  // Until the next physics step the body stands where it was; the queued move counts.
-  if (moveStep_ == engine::Time::fixedStepCount()) return moveTarget_;
-  const engine::Body* body = rigi.get();
-  return body && body->inSimulation() ? body->position() : transform().position().xy();
-}
+engine::Vec2 MobObj::BodyPosition() const { return mover_.Position(rigi.get(), transform()); }
 
-void MobObj::MoveBodyTo(engine::Vec2 p) {
-  engine::Body* body = rigi.get();
-  if (body == nullptr || !body->inSimulation()) {
-    engine::Transform& t = transform();
-    t.setPosition({p.x, p.y, t.position().z});
-    moveStep_ = UINT64_MAX;
-    return;
-  }
-  body->moveTo(p);
-  moveTarget_ = p;
-  moveStep_ = engine::Time::fixedStepCount();
-}
+void MobObj::MoveBodyTo(engine::Vec2 p) { mover_.MoveTo(rigi.get(), transform(), p); }
 
 void MobObj::StopBody() {
   if (engine::Body* body = rigi.get()) body->setVelocity(engine::Vec2::zero());

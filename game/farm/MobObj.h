@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/BodyMover.h"
 #include "game/core/ICollidable.h"
 #include "game/core/IItem.h"
 #include "game/core/IStoreable.h"
@@ -158,8 +158,7 @@ class MobObj : public engine::Component,
   bool displayShown_ = false;
   bool visible_ = false;
   float walkClock_ = 0;
-  uint64_t moveStep_ = UINT64_MAX;
-  engine::Vec2 moveTarget_;
+  BodyMover mover_;
 };
 
 }  // namespace pondaro
