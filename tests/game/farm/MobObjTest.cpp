@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/FileStore.h"
 #include "engine/time/TimeSpan.h"
+#include "engine/util/Random.h"
 #include "game/core/ParticleManager.h"
 #include "game/farm/DropItemControl.h"
 #include "game/persistence/UserManager.h"
@@ -266,6 +267,7 @@ TEST_F(MobObjTest, TheFarmUpdateMakesDucksHungryAndUnfedOnesWithLittleLoveLoseSo
 }
 
 TEST_F(MobObjTest, AnUnfedDuckWithLittleLoveLosesSomeMostOfTheTime) {
+  engine::seedRandom(7);  // a fixed draw sequence, so the odds check cannot flake
   Start();
   MobObj& duck = Spawn();
   int losses = 0;
@@ -277,6 +279,27 @@ TEST_F(MobObjTest, AnUnfedDuckWithLittleLoveLosesSomeMostOfTheTime) {
   }
   // r from 0 to 3 exceeds 1 with odds 2/3.
   EXPECT_NEAR(losses / 300.0, 2.0 / 3.0, 0.1);
+}
+
+TEST_F(MobObjTest, AboveOneTheRandomnessMakesTwoHeartsRarer) {
+  engine::seedRandom(7);  // a fixed draw sequence, so the odds check cannot flake
+  Start();
+  MobObj& duck = Spawn({}, [](MobObj& d) {
+    d.rndGrowth = 4;
+    d.maxLife = 1000;
+  });
+  int doubles = 0;
+  constexpr int kMeals = 400;
+  for (int k = 0; k < kMeals; ++k) {
+    duck.growthNow = static_cast<float>(duck.maxGrowth);
+    const int before = duck.lifeNow;
+    duck.GiveItem();
+    const int gain = duck.lifeNow - before;
+    ASSERT_TRUE(gain == 1 || gain == 2) << gain;
+    doubles += gain == 2;
+  }
+  // Two hearts when r from 0 to 4 is at most 1: odds 1 / 4.
+  EXPECT_NEAR(doubles / static_cast<double>(kMeals), 0.25, 0.07);
 }
 
 std::string FarmFile(const std::string& record) { return R"({"datas":[)" + record + "]}//"; }
