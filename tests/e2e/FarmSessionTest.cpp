@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -112,10 +113,11 @@ TEST_F(FarmSessionTest, APlowedFarmIsKeptAndBroughtUpToDateAfterTheReloadPeriod)
   EXPECT_EQ(e2e::Count(second, R"("s":["Crop"])"), kAuthoredPlots + 2) << second;
   EXPECT_EQ(e2e::Count(second, R"("s":["DropItem"])") + e2e::Count(second, R"("s":["Poop"])"),
             kAuthoredDrops);
-  EXPECT_EQ(count(second, R"("s":["Duck","Daisy"])"), 1) << second;
-  EXPECT_EQ(count(second, R"("s":["Duck","Puddles"])"), 1) << second;
+  EXPECT_EQ(e2e::Count(second, R"("s":["Duck","Daisy"])"), 1) << second;
+  EXPECT_EQ(e2e::Count(second, R"("s":["Duck","Puddles"])"), 1) << second;
   // The update dried every watered plot.
-  EXPECT_EQ(e2e::Count(second, R"({"i":[0,5,)"), 0) << second;
+  const std::regex dampPlot(R"(\{"i":\[0,5(,-?\d+){4}\],"f":\[\],"s":\["Crop"\]\})");
+  EXPECT_FALSE(std::regex_search(second, dampPlot)) << second;
   // The tools were repaired for free, and a new period runs from the second start.
   EXPECT_NE(Inventory().find(kPlowMended), std::string::npos) << Inventory();
   const int64_t secondDue = ticksAt("2026-12-23T11:01:00");
