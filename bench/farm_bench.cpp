@@ -1,6 +1,7 @@
-// One frame of a working farm, headless with the null renderer: the shipped crop plot and drop
-// templates, plots in every state and drops of which a third are droppings that roll about.
-// Farm sizes 500 plots + 75 drops and 2,000 plots + 300 drops; the counter "ratio_to_quarter"
+// One frame of a working farm, headless with the null renderer: the shipped crop plot, drop and
+// duck templates, plots in every state, drops of which a third are droppings that roll about, and
+// ducks that wander, eat and leave drops. Farm sizes 500 plots + 75 drops + 25 ducks and 2,000
+// plots + 300 drops + 100 ducks; the counter "ratio_to_quarter"
 // of the large farm is its frame time over the small farm's, measured in the same run (4 means
 // the cost grows linearly with the farm). The undrawn variant leaves the renderer out.
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ constexpr int kWarmFrames = 30;
 
 class Farm {
  public:
-  Farm(int plots, int drops, bool draw) {
+  Farm(int plots, int drops, int ducks, bool draw) {
     engine::log::setStderr(false);
     root_ = std::filesystem::temp_directory_path() /
             ("pondaro-farm-bench-" + std::to_string(getpid()) + "-" + std::to_string(plots));
@@ -65,6 +66,7 @@ class Farm {
     holder->addComponent<pondaro::StoreObjControl>();
     world_->frame(kFrame);
     Fill(holder->transform(), plots, drops);
+    Herd(holder->transform(), ducks);
     for (int k = 0; k < kWarmFrames; ++k) world_->frame(kFrame);
   }
   ~Farm() {
@@ -116,13 +118,27 @@ class Farm {
     }
   }
 
+  // Ducks among the plots, where they find drops and growing crops to eat.
+  void Herd(engine::Transform& holder, int ducks) {
+    pondaro::GameManager& game = *pondaro::GameManager::main;
+    const engine::GameObject* duck = game.GetSpawn("Duck");
+    const int columns = 25;
+    for (int k = 0; k < ducks; ++k) {
+      // 25 ducks to each block of 500 plots (ten rows), so each quarter of the large farm has as
+      // many as the small one.
+      const engine::Vec3 at{static_cast<float>((k % columns) * 2) + 0.5f,
+                            -static_cast<float>((k / columns) * 10) - 2.5f, 0};
+      game.SpawnObj(duck, &holder, at);
+    }
+  }
+
   std::filesystem::path root_;
   std::shared_ptr<engine::AssetLibrary> library_;
   std::unique_ptr<engine::World> world_;
 };
 
-double SecondsPerFrame(int plots, int drops, bool draw) {
-  Farm farm(plots, drops, draw);
+double SecondsPerFrame(int plots, int drops, int ducks, bool draw) {
+  Farm farm(plots, drops, ducks, draw);
   constexpr int kFrames = 60;
   return bench_timing::baseline([&] {
            for (int k = 0; k < kFrames; ++k) farm.Frame();
@@ -133,11 +149,12 @@ double SecondsPerFrame(int plots, int drops, bool draw) {
 void FarmFrames(benchmark::State& state, bool draw) {
   const int plots = static_cast<int>(state.range(0));
   const int drops = static_cast<int>(state.range(1));
-  const double quarter = plots > 500 ? SecondsPerFrame(plots / 4, drops / 4, draw) : 0;
+  const int ducks = static_cast<int>(state.range(2));
+  const double quarter = plots > 500 ? SecondsPerFrame(plots / 4, drops / 4, ducks / 4, draw) : 0;
   double total = 0;
   int64_t frames = 0;
   {
-    Farm farm(plots, drops, draw);
+    Farm farm(plots, drops, ducks, draw);
     for (auto _ : state) {
       total += bench_timing::seconds([&] { farm.Frame(); });
       ++frames;
@@ -153,8 +170,11 @@ void BM_FarmFrame(benchmark::State& state) { FarmFrames(state, true); }
 // The same frame without drawing: plots, drops, physics and animation only.
 void BM_FarmFrameUndrawn(benchmark::State& state) { FarmFrames(state, false); }
 
-BENCHMARK(BM_FarmFrame)->Args({500, 75})->Args({2000, 300})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FarmFrameUndrawn)->Args({500, 75})->Args({2000, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarmFrame)->Args({500, 75, 25})->Args({2000, 300, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarmFrameUndrawn)
+    ->Args({500, 75, 25})
+    ->Args({2000, 300, 100})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
