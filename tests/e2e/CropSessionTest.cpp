@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ std::string WaterUntilRipe(int rounds) {
 }
 // The basket carries what the farmer walks onto.
 std::string PickUpPile() { return NextTool(4) + Walk("Down", 10) + "wait 0.5s\n"; }
+// Up the path with the pile: the carrot on top passes the beak of the duck waiting there, who
+// eats it and leaves her product a second later.
+std::string FeedDuck() { return Walk("Up", 45) + "wait 1.5s\n"; }
 
 }  // namespace steps
 
@@ -80,18 +84,28 @@ class CropSessionTest : public e2e::GameRun {
     const auto assets = dir.path() / "assets";
     std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
-    const auto scene = assets / "Scenes" / "Farm.json";
-    std::string text = e2e::ReadFile(scene);
-    const std::string unfinished = R"("tutorialFinished": false)";
-    if (const size_t at = text.find(unfinished); at != std::string::npos) {
-      text.replace(at, unfinished.size(), R"("tutorialFinished": true)");
-    }
-    std::ofstream(scene, std::ios::trunc) << text;
+    Edit("Scenes/Farm.json", R"("tutorialFinished": false)", R"("tutorialFinished": true)");
     auto prefs = Prefs();
     prefs->setInt("TutorialFinished", 1);
     // Three carrot seeds (item 2) to plant from.
     prefs->setString("UserData", R"({"itemsList":[{"name":"Carrot","id":2,"amount":3,)"
                                  R"("isUnlock":true}],"currentCosmetics":[]})");
+  }
+
+  // Replaces the first `from` in a content file of the run's copy.
+  void Edit(const std::string& file, const std::string& from, const std::string& to) {
+    const auto path = dir.path() / "assets" / file;
+    std::string text = e2e::ReadFile(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+  }
+  // The duck Daisy waits on the field's path north of the new plot; ducks wait so long between
+  // walks in this run that she stays there.
+  void DaisyOnThePath() {
+    Edit("Scenes/Farm.json", R"("position": [-1.2, 5.1]})", R"("position": [0.5, -1.0]})");
+    Edit("Prefabs/Duck.json", R"("waitTime": 3,)", R"("waitTime": 600,)");
   }
 
   int Play(const std::string& script) {
@@ -130,6 +144,67 @@ TEST_F(CropSessionTest, ACarrotGrowsFromGrassToThePileAndTheFarmRemembersIt) {
   // The can (item 22) was mended by the last farm update and kept in the inventory file.
   EXPECT_NE(Inventory().find("[22,20,1]"), std::string::npos) << Inventory();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "pile.png"));
+}
+
+// The integers of the record whose texts are `texts` (as written, e.g. "Duck","Daisy").
+std::vector<int> RecordOf(const std::string& farm, const std::string& texts) {
+  const std::regex record(R"(\{"i":\[([-\d,]*)\],"f":\[\],"s":\[)" + texts + R"(\]\})");
+  std::smatch m;
+  std::vector<int> out;
+  if (!std::regex_search(farm, m, record)) return out;
+  std::istringstream in(m[1].str());
+  for (std::string n; std::getline(in, n, ',');) out.push_back(std::stoi(n));
+  return out;
+}
+
+TEST_F(CropSessionTest, TheCarrotFromThePileFeedsADuckAndTheFarmRemembersHerMeal) {
+  using namespace steps;
+  DaisyOnThePath();
+  const std::string season = std::string(kStart) + CutGrass() + PlowNewPlot() + PlantCarrot() +
+                             WaterUntilRipe(6) + PickUpPile() + FeedDuck() + "screenshot " +
+                             (dir.path() / "fed.png").string() + "\n" + kQuit;
+  ASSERT_EQ(Play(season), 0) << Log();
+  const std::string fed = Farm();
+  // Her record when the game went away: texts [kind, name]; integers [grade, maxLife, maxGrowth,
+  // x, y, food eaten x 10, love, ...]. Seven farm updates had left her hungry; the carrot was one
+  // bite, which keeps her love from fading at the next update.
+  const std::vector<int> daisy = RecordOf(fed, R"("Duck","Daisy")");
+  ASSERT_EQ(daisy.size(), 13u) << fed;
+  EXPECT_GE(daisy[5], 10) << fed;
+  EXPECT_LE(daisy[5], 20) << fed;
+  EXPECT_LT(std::abs(daisy[3] - 50) + std::abs(daisy[4] + 100), 100) << "she stayed by the path";
+  // The restart comes on the real clock, long past the reload period: she is back where she was,
+  // as she was, and hungry again.
+  ASSERT_EQ(Play(std::string(kStart) + "wait 30f\n" + kQuit), 0) << Log();
+  const std::string farm = Farm();
+  std::vector<int> hungry = daisy;
+  hungry[5] = 0;
+  EXPECT_EQ(RecordOf(farm, R"("Duck","Daisy")"), hungry) << farm;
+  // The carrot is gone from the pile, and the field holds only the two authored carrots; her egg
+  // (item 6) or dropping (item 9) lies beside her.
+  EXPECT_EQ(farm.find(R"(//{"datas":[{"i":[2,)"), std::string::npos) << farm;
+  const std::string field = farm.substr(0, farm.find("//"));
+  EXPECT_EQ(e2e::Count(field, R"({"i":[2,)"), 2) << farm;
+  int beside = 0;
+  for (const char* product : {R"("DropItem")", R"("Poop")"}) {
+    const std::regex drop(R"(\{"i":\[(6|9),(-?\d+),(-?\d+)\],"f":\[\],"s":\[)" +
+                          std::string(product) + R"(\]\})");
+    for (auto it = std::sregex_iterator(field.begin(), field.end(), drop);
+         it != std::sregex_iterator(); ++it) {
+      const int dx = std::stoi((*it)[2]) - daisy[3];
+      const int dy = std::stoi((*it)[3]) - daisy[4];
+      beside += dx * dx + dy * dy <= 160 * 160;
+    }
+  }
+  EXPECT_EQ(beside, 1) << farm;
+  // Owning a duck of grade 0 unlocked its item in the player's record.
+  EXPECT_NE(Prefs()
+                ->getString("UserData", "")
+                .find(R"("name":"Duck_0","id":7,"amount":0,)"
+                      R"("isUnlock":true)"),
+            std::string::npos)
+      << Prefs()->getString("UserData", "");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "fed.png"));
 }
 
 }  // namespace
