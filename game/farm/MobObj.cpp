@@ -147,7 +147,7 @@ void MobObj::Face() {
   const float dx = target.x - BodyPosition().x;
   if (dx == 0) return;
   // The art faces left at scale +1.
-  transform().setLocalScale({dx > 0 ? -1.0f : 1.0f, 1, 0});
+  transform().setLocalScale({dx > 0 ? -1.0f : 1.0f, 1, 1});
 }
 
 engine::Vec2 MobObj::BodyPosition() const { return mover_.Position(rigi.get(), transform()); }
