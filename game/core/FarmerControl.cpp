@@ -233,13 +233,8 @@ void FarmerControl::SetHintHand() {
   const TutorialManager* tutorial = TutorialManager::main.get();
   if (tutorial == nullptr || !tutorial->tutorialFinished) return;
   FarmerControl* farmer = GameManager::farmer.get();
-  engine::GameObject* hand = farmer ? farmer->HintHand() : nullptr;
-  if (hand == nullptr) return;
-  hand->transform().setParent(&transform(), false);
-  hand->transform().setLocalPosition({0.1f, -1, 0});
-  if (auto* pointer = hand->getComponent<HintHandController>()) {
-    pointer->SetTarget(&gameObject(), 2);
-  }
+  HintHandController::PointAt(farmer ? farmer->HintHand() : nullptr, gameObject(), {0.1f, -1, 0},
+                              2);
 }
 
 }  // namespace pondaro

@@ -25,6 +25,14 @@ void HintHandController::SetTarget(engine::GameObject* newSelectable, float time
   }
 }
 
+void HintHandController::PointAt(engine::GameObject* hand, engine::GameObject& target,
+                                 engine::Vec3 offset, float time) {
+  if (hand == nullptr) return;
+  hand->transform().setParent(&target.transform(), false);
+  hand->transform().setLocalPosition(offset);
+  if (auto* pointer = hand->getComponent<HintHandController>()) pointer->SetTarget(&target, time);
+}
+
 void HintHandController::update() {
   if (!enableTimer) return;
   lifeCounter += engine::Time::deltaTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -27,6 +28,9 @@ class HintHandController : public engine::Component {
   }
 
   void SetTarget(engine::GameObject* newSelectable, float time);
+  // Puts `hand` under `target` at `offset` and points it at the target for `time` seconds.
+  static void PointAt(engine::GameObject* hand, engine::GameObject& target, engine::Vec3 offset,
+                      float time);
   void DestroyHand();
 
  protected:

@@ -351,13 +351,8 @@ void MobObj::Selected(engine::GameObject* /*obj*/) {
 
 void MobObj::SetHintHand() {
   PlayerControl* farmer = GameManager::farmer.get();
-  engine::GameObject* hand = farmer ? farmer->HintHand() : nullptr;
-  if (hand == nullptr) return;
-  hand->transform().setParent(&transform(), false);
-  hand->transform().setLocalPosition(kHintOffset);
-  if (auto* pointer = hand->getComponent<HintHandController>()) {
-    pointer->SetTarget(&transform(), hintHandTime);
-  }
+  HintHandController::PointAt(farmer ? farmer->HintHand() : nullptr, gameObject(), kHintOffset,
+                              static_cast<float>(hintHandTime));
 }
 
 StoreDataClass MobObj::ReturnData() {
