@@ -1,0 +1,22 @@
+#include "game/services/AdEggHatch.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/screens/PopupClass.h"
+
+namespace pondaro {
+
+void AdEggHatch::onEnable() {
+  RewardedAdsButton::onEnable();
+  if (SpawnEgg* egg = getComponent<SpawnEgg>()) spawnEgg = egg;
+}
+
+void AdEggHatch::Reward() {
+  const auto popup = PopupClass::pops.find("ToolAction");
+  if (popup != PopupClass::pops.end() && popup->second) popup->second->OffMenu();
+  if (SpawnEgg* egg = spawnEgg.get()) CallOnObject(&egg->gameObject(), "SpawnEgg", "HatchBFD");
+  ReportShown();
+}
+
+ENGINE_REGISTER_COMPONENT(AdEggHatch, "AdEggHatch") {}
+
+}  // namespace pondaro
