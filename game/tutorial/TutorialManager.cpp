@@ -31,6 +31,8 @@ void TutorialManager::awake() {
 }
 
 void TutorialManager::start() {
+  // The overlay may have been switched on by the scene after this manager was created.
+  if (hideOverlay_) HideOverlay();
   if (TutorialBlock* block = std::exchange(firstBlock_, nullptr).get()) Trigger(block);
 }
 
@@ -78,6 +80,7 @@ void TutorialManager::TriggerFirstBlock() {
 }
 
 void TutorialManager::HideOverlay() {
+  hideOverlay_ = true;
   if (TutorialCanvas* canvas = tutorialCanvas.get()) canvas->gameObject().setActive(false);
 }
 

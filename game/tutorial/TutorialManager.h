@@ -50,6 +50,7 @@ class TutorialManager : public engine::Component {
   // The first block starts once its object is active, which it is not yet while the scene is
   // being created.
   engine::Ref<TutorialBlock> firstBlock_;
+  bool hideOverlay_ = false;
 };
 
 }  // namespace pondaro

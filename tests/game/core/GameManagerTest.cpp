@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <tuple>
 
 #include "HubProbe.h"
-#include "engine/json/Json.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
@@ -20,6 +17,7 @@
 #include "game/screens/PopupClass.h"
 #include "game/services/NotificationManager.h"
 #include "game/support/GameContent.h"
+#include "game/support/NotificationsFile.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace {
@@ -62,19 +60,7 @@ class GameManagerTest : public game_test::GameTest {
     tw.step(2);
   }
   GameManager& Manager() { return *GameManager::main; }
-  // The reminders in the notifications file: id, channel and minutes from now until they fire.
-  std::vector<std::tuple<int, std::string, int>> Reminders() {
-    std::vector<std::tuple<int, std::string, int>> out;
-    const auto doc = engine::parseJson(File("notifications.json"));
-    if (!doc || !doc->is_object()) return out;
-    for (const engine::Json& n : doc->value("notifications", engine::Json::array())) {
-      const auto fire = engine::DateTime::tryParse(engine::jsonString(n, "fireTime"));
-      const int minutes =
-          fire ? static_cast<int>(std::lround((*fire - engine::DateTime::now()).totalMinutes())) : -1;
-      out.emplace_back(engine::jsonInt(n, "id"), engine::jsonString(n, "channel"), minutes);
-    }
-    return out;
-  }
+  std::vector<game_test::Reminder> Reminders() { return game_test::ScheduledReminders(); }
   void ScheduleReminders() {
     pondaro::NotificationManager::SendNotification(
         pondaro::NotificationManager::NotificationType::Retention1h, 0);
@@ -268,7 +254,7 @@ TEST_F(GameManagerTest, LeavingSchedulesRemindersAndSaves) {
   HubProbe::Events().clear();
   tw.advanceClock(TimeSpan::fromParts(0, 0, 4, 20));  // 25 min 40 s left
   Focus(false);
-  using Reminder = std::tuple<int, std::string, int>;
+  using game_test::Reminder;
   EXPECT_EQ(Reminders(), (std::vector<Reminder>{{3000, "Reminder_channel_id", 25},
                                                 {1000, "Android_channel_id", 60},
                                                 {2000, "Android_channel_id", 1440}}))
