@@ -22,11 +22,11 @@ std::string_view enumName(E value) {
 
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                   \
-  template <>                                                       \
-  struct engine::EnumNames<E> {                                     \
-    static std::span<const std::string_view> names() {              \
-      static constexpr std::string_view kNames[] = {__VA_ARGS__};   \
-      return kNames;                                                \
-    }                                                               \
+#define ENGINE_ENUM_NAMES(E, ...)                                 \
+  template <>                                                     \
+  struct engine::EnumNames<E> {                                   \
+    static std::span<const std::string_view> names() {            \
+      static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
+      return kNames;                                              \
+    }                                                             \
   }

@@ -57,8 +57,8 @@ bool runOpener(const std::string& url) {
     log::warning("could not start the opener " + args.front());
     return false;
   }
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(Application::kOpenerWait);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(Application::kOpenerWait);
   int status = 0;
   while (true) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -77,7 +77,9 @@ bool runOpener(const std::string& url) {
 }
 }  // namespace
 
-bool Application::openUrl(const std::string& url) { return g_opener ? g_opener(url) : runOpener(url); }
+bool Application::openUrl(const std::string& url) {
+  return g_opener ? g_opener(url) : runOpener(url);
+}
 void Application::setUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
 void Application::setOpenerCommand(std::vector<std::string> command) {
   g_openerCommand = std::move(command);

@@ -7,8 +7,20 @@
 
 namespace engine {
 
-enum class AdsInitializationError { UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
-enum class AdsLoadError { UNKNOWN, INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT };
+enum class AdsInitializationError {
+  UNKNOWN,
+  INTERNAL_ERROR,
+  INVALID_ARGUMENT,
+  AD_BLOCKER_DETECTED
+};
+enum class AdsLoadError {
+  UNKNOWN,
+  INITIALIZE_FAILED,
+  INTERNAL_ERROR,
+  INVALID_ARGUMENT,
+  NO_FILL,
+  TIMEOUT
+};
 enum class AdsShowError {
   UNKNOWN,
   NOT_INITIALIZED,

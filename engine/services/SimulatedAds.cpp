@@ -162,8 +162,9 @@ void SimulatedAds::showCountdown() {
 
 // With a fixed complete outcome the close button cannot spoil the ad.
 void SimulatedAds::closeAd() {
-  if (showing_) finishAd(outcome_ == Outcome::Complete ? AdsShowCompletion::COMPLETED
-                                                       : AdsShowCompletion::SKIPPED);
+  if (showing_)
+    finishAd(outcome_ == Outcome::Complete ? AdsShowCompletion::COMPLETED
+                                           : AdsShowCompletion::SKIPPED);
 }
 
 void SimulatedAds::finishAd(AdsShowCompletion state) {

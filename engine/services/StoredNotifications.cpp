@@ -85,8 +85,10 @@ void StoredNotifications::write(const State& state) {
   Json doc = Json::object();
   Json& channels = doc["channels"] = Json::array();
   for (const NotificationChannel& c : state.channels) {
-    channels.push_back(
-        {{"id", c.id}, {"name", c.name}, {"importance", c.importance}, {"description", c.description}});
+    channels.push_back({{"id", c.id},
+                        {"name", c.name},
+                        {"importance", c.importance},
+                        {"description", c.description}});
   }
   Json& scheduled = doc["notifications"] = Json::array();
   for (const LocalNotification& n : state.scheduled) scheduled.push_back(toJson(n));
@@ -123,7 +125,8 @@ void StoredNotifications::RegisterChannel(const NotificationChannel& channel) {
 
 void StoredNotifications::Schedule(const LocalNotification& notification) {
   State state = catchUp();
-  std::erase_if(state.scheduled, [&](const LocalNotification& n) { return n.id == notification.id; });
+  std::erase_if(state.scheduled,
+                [&](const LocalNotification& n) { return n.id == notification.id; });
   std::erase(state.delivered, notification.id);
   state.scheduled.push_back(notification);
   write(state);

@@ -16,13 +16,15 @@ void AdManager::awake() {
   }
   instance = this;
   initAdManager = getComponent<InitAdManager>();
-  if (InitAdManager* init = initAdManager.get()) init->onReady.add(this, &AdManager::InitilizedCompleted);
+  if (InitAdManager* init = initAdManager.get())
+    init->onReady.add(this, &AdManager::InitilizedCompleted);
   // After a scene reload the service is ready already and sends no notice of its own.
   if (engine::AdsService::current().IsInitialized()) InitilizedCompleted();
 }
 
 void AdManager::InitilizedCompleted() {
-  if (InitAdManager* init = initAdManager.get()) init->onReady.remove(this, &AdManager::InitilizedCompleted);
+  if (InitAdManager* init = initAdManager.get())
+    init->onReady.remove(this, &AdManager::InitilizedCompleted);
   initialized = true;
   // Callbacks may queue again; they run from the next notice.
   std::vector<std::function<void()>> pending = std::move(loadAdsPending);

@@ -5,7 +5,8 @@
 
 namespace pondaro {
 
-// Rewards a watched ad with a shower of droppings that fertilizes the plots ("PoopAd") at the farmer.
+// Rewards a watched ad with a shower of droppings that fertilizes the plots ("PoopAd") at the
+// farmer.
 class AdPoop : public RewardedAdsButton {
  public:
   engine::Vec3 target;

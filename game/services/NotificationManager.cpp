@@ -29,10 +29,12 @@ std::optional<Choice> choose(NotificationManager::NotificationType type, double 
   switch (type) {
     case T::Retention1h:
       return Choice{NotificationManager::time1h, NotificationManager::notificationID_Retention1h,
-                    NotificationManager::channelAndroidID, manager ? &manager->reminder1H : nullptr};
+                    NotificationManager::channelAndroidID,
+                    manager ? &manager->reminder1H : nullptr};
     case T::Retention1d:
       return Choice{NotificationManager::time1d, NotificationManager::notificationID_Retention1d,
-                    NotificationManager::channelAndroidID, manager ? &manager->reminder1D : nullptr};
+                    NotificationManager::channelAndroidID,
+                    manager ? &manager->reminder1D : nullptr};
     case T::RepairedTool:
       return Choice{time == 0 ? NotificationManager::timeRepairedTool : time,
                     NotificationManager::notificationID_RetentionTool,
@@ -70,8 +72,8 @@ void NotificationManager::SendNotification(NotificationType type, double time) {
   const NotificationData empty;
   const NotificationData& content = choice->content != nullptr ? *choice->content : empty;
   if (!(choice->minutes > 0)) {
-    engine::log::info("Notification not scheduled: " + content.Title + " id: " +
-                      std::to_string(choice->id) + " is due already");
+    engine::log::info("Notification not scheduled: " + content.Title +
+                      " id: " + std::to_string(choice->id) + " is due already");
     return;
   }
   notification = {};
@@ -82,8 +84,8 @@ void NotificationManager::SendNotification(NotificationType type, double time) {
   notification.smallIcon = content.smallIcon;
   notification.largeIcon = content.largeIcon.empty() ? content.smallIcon : content.largeIcon;
   notification.showTimestamp = true;
-  const auto delay = static_cast<int64_t>(std::llround(choice->minutes * 60.0)) *
-                     engine::TimeSpan::TicksPerSecond;
+  const auto delay =
+      static_cast<int64_t>(std::llround(choice->minutes * 60.0)) * engine::TimeSpan::TicksPerSecond;
   notification.fireTicks = engine::DateTime::now().ticks() + delay;
 
   engine::NotificationService& service = engine::NotificationService::current();

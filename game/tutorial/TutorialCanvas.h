@@ -12,7 +12,6 @@
 
 namespace pondaro {
 
-
 // The tutorial's overlay: two input blockers and the two pointing hands. Positions are world
 // positions of the overlay's space (screen pixels).
 class TutorialCanvas : public engine::Component {

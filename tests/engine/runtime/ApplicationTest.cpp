@@ -1,11 +1,11 @@
-#include "engine/runtime/Application.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "engine/runtime/Application.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "HubProbe.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/World.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <string>
-
 #include <stdexcept>
+#include <string>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -58,8 +58,10 @@ TEST_F(NotificationManagerTest, FocusChangesClockJumpsAndToolRemindersLeaveTheir
   };
   const auto leave = [this] { Focus(false); };
   const Case cases[] = {
-      {"leaving schedules the hour and the day", leave,
-       {{1000, "Android_channel_id", 60}, {2000, "Android_channel_id", 1440}}, {}},
+      {"leaving schedules the hour and the day",
+       leave,
+       {{1000, "Android_channel_id", 60}, {2000, "Android_channel_id", 1440}},
+       {}},
       {"leaving twice within an hour keeps one per id, timed from the second",
        [&] {
          leave();
@@ -67,29 +69,39 @@ TEST_F(NotificationManagerTest, FocusChangesClockJumpsAndToolRemindersLeaveTheir
          Focus(true);
          Focus(false);
        },
-       {{1000, "Android_channel_id", 60}, {2000, "Android_channel_id", 1440}}, {}},
-      {"coming back cancels all", [&] {
+       {{1000, "Android_channel_id", 60}, {2000, "Android_channel_id", 1440}},
+       {}},
+      {"coming back cancels all",
+       [&] {
          leave();
          tw.advanceClock(TimeSpan::fromMinutes(10));
          Focus(true);
-       }, {}, {}},
+       },
+       {},
+       {}},
       {"a clock jump past the hour delivers it on return, the rest is cancelled",
        [&] {
          leave();
          tw.advanceClock(TimeSpan::fromMinutes(61));
          Focus(true);
-       }, {}, {1000}},
+       },
+       {},
+       {1000}},
       {"a broken tool's reminder goes on the reminder channel",
        [] { NotificationManager::SendNotification(Type::RepairedTool, 25); },
-       {{3000, "Reminder_channel_id", 25}}, {}},
+       {{3000, "Reminder_channel_id", 25}},
+       {}},
       {"a repair that is due already is not scheduled",
        [] {
          NotificationManager::SendNotification(Type::RepairedTool, -3);
          NotificationManager::SendNotification(Type::RepairedTool, 0);
-       }, {}, {}},
+       },
+       {},
+       {}},
       {"an unknown type schedules nothing",
        [] { NotificationManager::SendNotification(static_cast<Type>(7), 30); },
-       {}, {}},
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

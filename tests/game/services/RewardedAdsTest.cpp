@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/World.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/SimulatedAds.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
@@ -167,7 +167,8 @@ TEST_F(RewardedAdsTest, AFailedLoadIsRetriedAfterACappedGrowingPauseAndLeavesThe
   EXPECT_FLOAT_EQ(pondaro::RewardedAdsButton::RetryDelay(1), 1);
   EXPECT_FLOAT_EQ(pondaro::RewardedAdsButton::RetryDelay(2), 2);
   EXPECT_FLOAT_EQ(pondaro::RewardedAdsButton::RetryDelay(4), 8);
-  EXPECT_FLOAT_EQ(pondaro::RewardedAdsButton::RetryDelay(30), pondaro::RewardedAdsButton::kMaxRetry);
+  EXPECT_FLOAT_EQ(pondaro::RewardedAdsButton::RetryDelay(30),
+                  pondaro::RewardedAdsButton::kMaxRetry);
   ads->setOutcome(Outcome::FailLoad);
   LoadScene("Farm");
   tw.step();
