@@ -1,20 +1,13 @@
 #include "engine/services/AdsService.h"
 
+#include "engine/services/ServiceSlot.h"
 #include "engine/services/SimulatedAds.h"
 
 namespace engine {
-namespace {
-std::shared_ptr<AdsService>& slot() {
-  static std::shared_ptr<AdsService> service;
-  return service;
-}
-}  // namespace
+AdsService& AdsService::current() { return ServiceSlot<AdsService, SimulatedAds>::get(); }
 
-AdsService& AdsService::current() {
-  if (!slot()) slot() = std::make_shared<SimulatedAds>();
-  return *slot();
+void AdsService::setCurrent(std::shared_ptr<AdsService> service) {
+  ServiceSlot<AdsService, SimulatedAds>::set(std::move(service));
 }
-
-void AdsService::setCurrent(std::shared_ptr<AdsService> service) { slot() = std::move(service); }
 
 }  // namespace engine

@@ -2,25 +2,18 @@
 
 #include <fstream>
 
+#include "engine/services/ServiceSlot.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/time/DateTime.h"
 #include "engine/util/Log.h"
 
 namespace engine {
-namespace {
-std::shared_ptr<AnalyticsService>& slot() {
-  static std::shared_ptr<AnalyticsService> service;
-  return service;
-}
-}  // namespace
-
 AnalyticsService& AnalyticsService::current() {
-  if (!slot()) slot() = std::make_shared<AnalyticsService>();
-  return *slot();
+  return ServiceSlot<AnalyticsService, AnalyticsService>::get();
 }
 
 void AnalyticsService::setCurrent(std::shared_ptr<AnalyticsService> service) {
-  slot() = std::move(service);
+  ServiceSlot<AnalyticsService, AnalyticsService>::set(std::move(service));
 }
 
 void AnalyticsService::SetContext(const std::string& key, Json value) {

@@ -3,25 +3,18 @@
 #include <algorithm>
 
 #include "engine/services/DesktopNotifier.h"
+#include "engine/services/ServiceSlot.h"
 #include "engine/storage/FileStore.h"
 #include "engine/time/DateTime.h"
 #include "engine/util/Log.h"
 
 namespace engine {
-namespace {
-std::shared_ptr<NotificationService>& slot() {
-  static std::shared_ptr<NotificationService> service;
-  return service;
-}
-}  // namespace
-
 NotificationService& NotificationService::current() {
-  if (!slot()) slot() = std::make_shared<StoredNotifications>();
-  return *slot();
+  return ServiceSlot<NotificationService, StoredNotifications>::get();
 }
 
 void NotificationService::setCurrent(std::shared_ptr<NotificationService> service) {
-  slot() = std::move(service);
+  ServiceSlot<NotificationService, StoredNotifications>::set(std::move(service));
 }
 
 StoredNotifications::StoredNotifications() : show_(&DesktopNotifier::show) {}

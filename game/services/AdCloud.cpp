@@ -4,13 +4,6 @@
 
 namespace pondaro {
 
-void AdCloud::Reward() {
-  SpawnAtFarmer("Cloud", value);
-  gameObject().setActive(false);
-  callEvent.invoke();
-  ReportShown();
-}
-
 ENGINE_REGISTER_COMPONENT(AdCloud, "AdCloud") {}
 
 }  // namespace pondaro

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "engine/math/Vec3.h"
-#include "game/services/RewardedAdsButton.h"
+#include "game/services/AdSpawnReward.h"
 
 namespace pondaro {
 
-// Rewards a watched ad with clouds that water the plots they drift over ("Cloud") at the farmer.
-class AdCloud : public RewardedAdsButton {
- public:
-  engine::Vec3 target;
-  int value = 1;
-
-  template <class V>
-  void fields(V& v) {
-    RewardedAdsButton::fields(v);
-    v("target", target);
-    v("value", value);
-  }
-
+// Rewards a watched ad with clouds that water the plots they drift over ("Cloud").
+class AdCloud : public AdSpawnReward {
  protected:
-  void Reward() override;
+  std::string TemplateName() const override { return "Cloud"; }
 };
 
 }  // namespace pondaro

@@ -4,13 +4,6 @@
 
 namespace pondaro {
 
-void AdPoop::Reward() {
-  SpawnAtFarmer("PoopAd", value);
-  gameObject().setActive(false);
-  callEvent.invoke();
-  ReportShown();
-}
-
 ENGINE_REGISTER_COMPONENT(AdPoop, "AdPoop") {}
 
 }  // namespace pondaro

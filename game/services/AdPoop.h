@@ -1,26 +1,13 @@
 #pragma once
 
-#include "engine/math/Vec3.h"
-#include "game/services/RewardedAdsButton.h"
+#include "game/services/AdSpawnReward.h"
 
 namespace pondaro {
 
-// Rewards a watched ad with a shower of droppings that fertilizes the plots ("PoopAd") at the
-// farmer.
-class AdPoop : public RewardedAdsButton {
- public:
-  engine::Vec3 target;
-  int value = 1;
-
-  template <class V>
-  void fields(V& v) {
-    RewardedAdsButton::fields(v);
-    v("target", target);
-    v("value", value);
-  }
-
+// Rewards a watched ad with a shower of droppings that fertilizes the plots ("PoopAd").
+class AdPoop : public AdSpawnReward {
  protected:
-  void Reward() override;
+  std::string TemplateName() const override { return "PoopAd"; }
 };
 
 }  // namespace pondaro
