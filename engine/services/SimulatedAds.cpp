@@ -85,8 +85,9 @@ void SimulatedAds::Initialize(const std::string& gameId, bool testMode,
 
 void SimulatedAds::Load(const std::string& adUnitId, AdsLoadListener* listener) {
   Ref<AdsLoadListener> who(listener);
-  later(kLoadDelay, [this, who, adUnitId] {
-    if (!initialized_) {
+  const bool ready = initialized_;
+  later(kLoadDelay, [this, who, adUnitId, ready] {
+    if (!ready) {
       if (who) who->OnAdFailedToLoad(adUnitId, AdsLoadError::INITIALIZE_FAILED, "not initialized");
     } else if (outcome_ == Outcome::FailLoad || adUnitId.empty()) {
       if (who) who->OnAdFailedToLoad(adUnitId, AdsLoadError::NO_FILL, "no ad to serve");
