@@ -57,7 +57,6 @@ void SimulatedAds::tick(float unscaledDelta) {
 void SimulatedAds::Initialize(const std::string& gameId, bool testMode,
                               AdsInitializationListener* listener) {
   Ref<AdsInitializationListener> who(listener);
-  log::info("Ads: initialize game " + gameId + (testMode ? " (test mode)" : ""));
   if (initialized_) {
     later(0, [who] {
       if (who) who->OnInitializationComplete();
@@ -71,9 +70,13 @@ void SimulatedAds::Initialize(const std::string& gameId, bool testMode,
     return;
   }
   // A second request while the first runs gets the same answer.
-  initWaiters_.push_back(who);
+  if (std::none_of(initWaiters_.begin(), initWaiters_.end(),
+                   [&](const auto& w) { return w.sameTarget(who); })) {
+    initWaiters_.push_back(who);
+  }
   if (initializing_) return;
   initializing_ = true;
+  log::info("Ads: initialize game " + gameId + (testMode ? " (test mode)" : ""));
   later(kInitializeDelay, [this] {
     initializing_ = false;
     initialized_ = true;

@@ -34,12 +34,22 @@ void RewardedAdsButton::SetInteractable(bool value) {
 
 void RewardedAdsButton::onEnable() {
   SetInteractable(false);
-  if (AdManager* manager = AdManager::instance.get()) {
-    engine::Ref<RewardedAdsButton> self(this);
-    manager->CheckInitialization([self] {
-      if (RewardedAdsButton* button = self.get()) button->LoadAd();
-    });
-  }
+  RequestLoad();
+}
+
+// A button created before the ad manager in the same scene asks once everything is created.
+void RewardedAdsButton::start() {
+  if (loadWaitsForManager_) RequestLoad();
+}
+
+void RewardedAdsButton::RequestLoad() {
+  AdManager* manager = AdManager::instance.get();
+  loadWaitsForManager_ = manager == nullptr;
+  if (manager == nullptr) return;
+  engine::Ref<RewardedAdsButton> self(this);
+  manager->CheckInitialization([self] {
+    if (RewardedAdsButton* button = self.get()) button->LoadAd();
+  });
 }
 
 void RewardedAdsButton::LoadAd() {

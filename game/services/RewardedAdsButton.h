@@ -53,6 +53,7 @@ class RewardedAdsButton : public engine::Component,
  protected:
   void awake() override;
   void onEnable() override;
+  void start() override;
 
   // What a completed ad gives.
   virtual void Reward() {}
@@ -66,11 +67,13 @@ class RewardedAdsButton : public engine::Component,
 
  private:
   void SetInteractable(bool value);
+  void RequestLoad();
   // Back to play after an ad this button showed.
   void EndShow();
 
   int loadFailures_ = 0;
   bool setMenu_ = false;
+  bool loadWaitsForManager_ = false;
 };
 
 }  // namespace pondaro

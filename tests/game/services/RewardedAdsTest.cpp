@@ -153,6 +153,17 @@ TEST_F(RewardedAdsTest, ButtonsEnabledBeforeTheServiceIsReadyLoadInTheOrderTheyW
                                              "unit_reroll", "unit_generic"}));
 }
 
+TEST_F(RewardedAdsTest, AButtonCreatedBeforeTheAdManagerStillLoads) {
+  content.write("Scenes/Early.json", R"({"kind": "Scene", "objects": [
+    {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "GameManager"}]},
+    {"name": "Early", "components": [{"type": "Button"}, {"type": "AdGenericCall",
+        "fields": {"_showAdButton": "Early"}}]},
+    {"name": "Services", "components": [{"type": "InitAdManager"}, {"type": "AdManager"}]}]})");
+  LoadScene("Early");
+  tw.run(1.0f);
+  EXPECT_TRUE(AdButton("Early")->adReady);
+}
+
 TEST_F(RewardedAdsTest, AfterASceneReloadTheFreshManagerLearnsTheServiceIsReady) {
   Start();
   world().reloadScene();
