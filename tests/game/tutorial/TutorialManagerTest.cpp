@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ComponentRegistry.h"
+#include "ProbeBlock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
@@ -15,19 +15,7 @@
 
 namespace {
 
-// A lesson that only records that it was started.
-class ProbeBlock : public pondaro::TutorialBlock {
- public:
-  static std::vector<std::string>& Triggered() {
-    static std::vector<std::string> names;
-    return names;
-  }
-  void OnTrigger() override {
-    TutorialBlock::OnTrigger();
-    Triggered().push_back(gameObject().name());
-  }
-};
-ENGINE_REGISTER_COMPONENT(ProbeBlock, "ProbeBlock") {}
+using tutorial_test::ProbeBlock;
 
 using pondaro::TutorialManager;
 
