@@ -79,15 +79,16 @@ void RateUs::ShowMarket() {
   } else {
     engine::log::warning("the store page could not be opened");
   }
-  if (PopupClass* popup = rateUsPopup.get()) {
-    if (engine::Button* accept = popup->acceptButton.get()) accept->clicked.remove(this);
-    popup->OffMenu();
-  }
+  if (PopupClass* popup = rateUsPopup.get()) popup->OffMenu();
   engine::log::info(" rate us");
 }
 
+// However the popup closed, this prompt is over: its listeners go.
 void RateUs::Later() {
-  if (PopupClass* popup = rateUsPopup.get()) popup->OnOffMenu.remove(this, &RateUs::Later);
+  if (PopupClass* popup = rateUsPopup.get()) {
+    popup->OnOffMenu.remove(this, &RateUs::Later);
+    if (engine::Button* accept = popup->acceptButton.get()) accept->clicked.remove(this);
+  }
   Reschedule();
 }
 
