@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace pondaro {
 
@@ -38,6 +39,10 @@ void HandMaskUI::onDisable() {
 }
 
 void HandMaskUI::UpdatePosition(engine::Vec3 newPos) {
+  // Elements shown for the first time are laid out first, so that the layout keeps the place
+  // given here instead of its authored one.
+  if (engine::Canvas* canvas = gameObject().getComponentInParent<engine::Canvas>())
+    canvas->layout();
   transform().setPosition(newPos);
   if (engine::RectTransform* frame = blackBackground.get()) {
     frame->transform().setPosition(transform().position());

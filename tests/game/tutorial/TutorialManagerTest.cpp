@@ -6,7 +6,9 @@
 #include "ProbeBlock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/support/GameContent.h"
 #include "game/tutorial/HandMaskUI.h"
 #include "game/tutorial/TutorialBlock.h"
@@ -121,8 +123,8 @@ TEST_F(TutorialManagerTest, NoBlocksCountsAsFinishedAtOnce) {
 
 // The overlay with both hands sharing one highlight frame, and a full background.
 constexpr std::string_view kHands = R"({"kind": "Scene", "objects": [
-  {"name": "Overlay", "components": [{"type": "TutorialCanvas",
-      "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
+  {"name": "Overlay", "components": [{"type": "Canvas"}, {"type": "RectTransform"},
+      {"type": "TutorialCanvas", "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
    "children": [
      {"name": "Frame", "components": [{"type": "RectTransform"}]},
      {"name": "Full", "components": [{"type": "RectTransform"}]},
@@ -137,6 +139,7 @@ constexpr std::string_view kHands = R"({"kind": "Scene", "objects": [
 TEST_F(TutorialManagerTest, ShowingAHandHidesTheOtherAndFramesThePointWith100By100) {
   using Hand = pondaro::TutorialCanvas::HandType;
   content.write("Scenes/Hands.json", kHands);
+  world().addSystem(std::make_shared<engine::UiSystem>());
   LoadScene("Hands");
   tw.step();
   auto& overlay = *world().find("Overlay")->getComponent<pondaro::TutorialCanvas>();
@@ -147,8 +150,11 @@ TEST_F(TutorialManagerTest, ShowingAHandHidesTheOtherAndFramesThePointWith100By1
   overlay.SetHand(Hand::Select, {100, 200, 0});
   pondaro::HandMaskUI* select = overlay.CurrentHand();
   ASSERT_NE(select, nullptr);
-  EXPECT_EQ(select->orignalPosition, engine::Vec3(7, 9, 0)) << "its first child's place";
+  const float scale = world().find("Overlay")->getComponent<engine::Canvas>()->scaleFactor();
+  EXPECT_EQ(select->orignalPosition, engine::Vec3(7, 9, 0) * scale)
+      << "its first child's place when it was created";
   overlay.SetHand(Hand::Down, {300, 400, 0});
+  tw.step();  // the layout keeps the places given to elements shown for the first time
   EXPECT_FALSE(select->gameObject().activeSelf());
   pondaro::HandMaskUI* down = overlay.CurrentHand();
   ASSERT_NE(down, nullptr);
