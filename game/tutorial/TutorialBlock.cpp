@@ -1,9 +1,12 @@
 #include "game/tutorial/TutorialBlock.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
 #include "game/core/GameManager.h"
+#include "game/screens/AlertPopup.h"
+#include "game/screens/PopupClass.h"
 #include "game/screens/ToolButton.h"
 #include "game/screens/ToolSelector.h"
 #include "game/tutorial/HandMaskUI.h"
@@ -61,6 +64,28 @@ engine::Routine TutorialBlock::ToolChoice(const ToolClass* tool, bool whenOpen) 
     if (HandMaskUI* hand = overlay->CurrentHand()) hand->SetBackgroundSize(100, 100);
   }
   co_await engine::wait::until([tool] { return CurrentTool() == tool; });
+}
+
+bool TutorialBlock::AlertFullyShown() {
+  const PopupClass* alert = AlertPopup::popup.get();
+  const engine::CanvasGroup* group = alert != nullptr ? alert->popupGroup.get() : nullptr;
+  return group != nullptr && group->alpha >= 1;
+}
+
+engine::Routine TutorialBlock::InfoNote(bool& ready, bool& shown) {
+  co_await engine::wait::seconds(1);
+  if (TutorialCanvas* overlay = Overlay()) {
+    overlay->SetHand(TutorialCanvas::HandType::Select,
+                     TutorialCanvas::ViewToOverlay({0.55f, 0.3f}));
+  }
+  ready = true;
+  co_await engine::wait::until([&ready, &shown] {
+    return engine::Input::getMouseButton(0) && ready && !shown && AlertFullyShown();
+  });
+  shown = true;
+  ready = false;
+  if (PopupClass* alert = AlertPopup::popup.get()) alert->OffMenu();
+  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
 }
 
 void TutorialBlock::StartNext(TutorialBlock* next) {

@@ -37,6 +37,11 @@ class TutorialBlock : public engine::Component {
   // Where the tool popup's button of `tool` is (the world origin when none carries it).
   static engine::Vec3 ToolButtonPosition(const ToolClass* tool);
   static const ToolClass* CurrentTool();
+  // Points the tapping hand at the view's (0.55, 0.3) a second after the alert opened; when the
+  // player presses while the alert is fully shown, closes the alert and hides the hand. `ready`
+  // and `shown` are the block's own marks.
+  engine::Routine InfoNote(bool& ready, bool& shown);
+  static bool AlertFullyShown();
   static void StartNext(TutorialBlock* next);
   void RecordDone();
 };
