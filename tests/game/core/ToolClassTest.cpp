@@ -15,6 +15,7 @@
 #include "game/core/PlayerControl.h"
 #include "game/core/ToolClass.h"
 #include "game/screens/ToolSelector.h"
+#include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
 
 namespace {
@@ -76,11 +77,9 @@ class ToolClassTest : public game_test::GameTest {
            icon_->fillAmount == 0;
   }
   // The last line of the analytics file.
-  std::string LastAnalytic() const {
-    std::ifstream in(tw.dataFolder() / "analytics.jsonl");
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    return last;
+  static std::string LastAnalytic() {
+    const std::vector<std::string> lines = game_test::AnalyticsLines();
+    return lines.empty() ? "" : lines.back();
   }
   bool AnyBrokenEffect() {
     return SoundPlays() || Sparks().isPlaying() || tw.log().contains("BrokenTool") ||

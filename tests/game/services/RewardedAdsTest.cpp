@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardedAdsButton.h"
+#include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
 
 namespace {
@@ -74,12 +75,7 @@ class RewardedAdsTest : public game_test::GameTest {
     for (engine::GameObject* o : world().allObjects()) n += o->name() == name ? 1 : 0;
     return n;
   }
-  std::vector<std::string> Analytics() {
-    std::ifstream in(tw.dataFolder() / "analytics.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> Analytics() { return game_test::AnalyticsLines(); }
   size_t Logged(const std::string& text) {
     size_t n = 0;
     for (const auto& line : tw.log().lines()) n += line.text.find(text) != std::string::npos;

@@ -13,6 +13,7 @@
 #include "game/core/ToolClass.h"
 #include "game/persistence/FarmManager.h"
 #include "game/screens/ToolSelector.h"
+#include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
 #include "game/tutorial/HandMaskUI.h"
 #include "game/tutorial/TutorialCanvas.h"
@@ -82,14 +83,7 @@ class TutorialCutBlockTest : public game_test::GameTest {
     return hand->name() + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " " +
            std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
   }
-  std::vector<std::string> Events() {
-    std::vector<std::string> out;
-    std::ifstream in(tw.dataFolder() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-      out.push_back(engine::jsonString(*engine::parseJson(line), "event"));
-    }
-    return out;
-  }
+  std::vector<std::string> Events() { return game_test::AnalyticsEvents(); }
 };
 
 TEST_F(TutorialCutBlockTest, LeadsThroughTheToolPopupToTheCuttingToolAndStartsTheNextLesson) {

@@ -16,6 +16,7 @@
 #include "game/core/PlayerControl.h"
 #include "game/screens/AlertPopup.h"
 #include "game/screens/PopupClass.h"
+#include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
 #include "game/tutorial/HandMaskUI.h"
 #include "game/tutorial/TutorialCanvas.h"
@@ -67,14 +68,7 @@ class TutorialMoveBlock2Test : public game_test::GameTest {
   }
   ~TutorialMoveBlock2Test() override { engine::InputEvents::clear(); }
   bool Shown(const std::string& path) { return world().find(path) != nullptr; }
-  std::vector<std::string> Events() {
-    std::vector<std::string> out;
-    std::ifstream in(tw.dataFolder() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-      out.push_back(engine::jsonString(*engine::parseJson(line), "event"));
-    }
-    return out;
-  }
+  std::vector<std::string> Events() { return game_test::AnalyticsEvents(); }
   pondaro::PopupClass& Alert() { return *pondaro::AlertPopup::popup; }
   pondaro::HandMaskUI* Hand() {
     return pondaro::TutorialManager::main->GetTutorialCanvas()->CurrentHand();
