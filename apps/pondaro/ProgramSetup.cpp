@@ -45,6 +45,10 @@ void useSimulatedAds(const engine::RuntimeOptions& options) {
   ads->setViewTemplate("Ads/AdView");
   if (const auto outcome = options.settings.find("ads"); outcome != options.settings.end()) {
     ads->setOutcome(engine::SimulatedAds::outcomeFromName(outcome->second));
+    if (ads->outcome() == engine::SimulatedAds::Outcome::Interactive) {
+      engine::log::warning("--ads " + outcome->second +
+                           ": not complete, skip or fail; the ads run as usual");
+    }
   }
   engine::AdsService::setCurrent(std::move(ads));
 }
