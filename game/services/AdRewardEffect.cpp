@@ -5,12 +5,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shape.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/CallList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/util/Random.h"
-#include "game/core/AudioPlayer.h"
 #include "game/core/ParticleManager.h"
+#include "game/farm/CropControl.h"
 
 namespace pondaro {
 
@@ -25,31 +24,38 @@ void AdRewardEffect::update() {
   transform().setPosition(transform().position() + drift_ * engine::Time::deltaTime());
 }
 
+bool AdRewardEffect::Treat(CropControl& plot) const {
+  using states = CropControl::states;
+  // The same plots the watering can and the droppings act on.
+  switch (treatment) {
+    case Treatment::Water:
+      if (plot.state != states::crop) return false;
+      plot.WaterCrop();
+      return true;
+    case Treatment::Fertilize:
+      if (plot.state != states::damp) return false;
+      plot.Fertilize(1);
+      return true;
+  }
+  return false;
+}
+
 int AdRewardEffect::TreatPlots() {
   const engine::Vec3 at = transform().position();
   if (ParticleManager* particles = ParticleManager::main.get(); particles && !particle.empty()) {
     particles->ParticleAtPos(particle, at);
   }
-  int fresh = 0;
+  int treated = 0;
   for (engine::Shape* shape : engine::PhysicsWorld::of(world()).overlapCircle(at.xy(), radius)) {
-    engine::GameObject& plot = shape->gameObject();
-    const auto& parts = plot.components();
-    if (std::none_of(parts.begin(), parts.end(),
-                     [&](const auto& c) { return c->typeName() == plotComponent; })) {
+    CropControl* plot = shape->gameObject().getComponent<CropControl>();
+    if (plot == nullptr || std::find(treated_.begin(), treated_.end(), plot) != treated_.end() ||
+        !Treat(*plot)) {
       continue;
     }
-    if (std::find(treated_.begin(), treated_.end(), &plot) != treated_.end()) continue;
-    treated_.push_back(&plot);
-    ++fresh;
-    engine::CallList call;
-    call.calls.push_back({&plot, plotComponent, plotOperation,
-                          passArgument ? engine::CallArg(operationArgument) : engine::CallArg()});
-    call.invoke();
+    treated_.push_back(plot);
+    ++treated;
   }
-  if (fresh > 0 && !sound.empty()) {
-    if (AudioPlayer* audio = AudioPlayer::main.get()) audio->Play(sound);
-  }
-  return fresh;
+  return treated;
 }
 
 ENGINE_REGISTER_COMPONENT(AdRewardEffect, "AdRewardEffect") {}
