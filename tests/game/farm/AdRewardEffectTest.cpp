@@ -36,8 +36,8 @@ TEST_F(AdRewardEffectTest, ACloudWatersThePlantedPlotsBelowItOnceAndGoesAway) {
   CropControl* far = Plot({8, 2}, states::crop, 1, 0);
   AdRewardEffect* cloud = Effect(AdRewardEffect::Treatment::Water, {2.4f, 2.4f}, 1.0f);
   tw.run(0.1f);
-  EXPECT_TRUE(planted->state == states::damp || planted->state == states::harvest)
-      << "watered, state " << static_cast<int>(planted->state);
+  EXPECT_NE(planted->state, states::crop) << "watered (in the tutorial: ripe and harvested)";
+  EXPECT_EQ(Played("WaterCan"), 1) << "one plot watered";
   EXPECT_EQ(grass->state, states::grass) << "only what the can would water";
   EXPECT_EQ(far->state, states::crop) << "out of reach";
   EXPECT_EQ(cloud->TreatPlots(), 0) << "each plot once";
