@@ -8,12 +8,19 @@ namespace pondaro {
 void AdEggHatch::onEnable() {
   RewardedAdsButton::onEnable();
   if (SpawnEgg* egg = getComponent<SpawnEgg>()) spawnEgg = egg;
+  if (SpawnEgg* egg = spawnEgg.get()) egg->onBirthReady.add(this, &AdEggHatch::OnBirthReady);
 }
+
+void AdEggHatch::onDisable() {
+  if (SpawnEgg* egg = spawnEgg.get()) egg->onBirthReady.remove(this, &AdEggHatch::OnBirthReady);
+}
+
+void AdEggHatch::OnBirthReady() { setEnabled(false); }
 
 void AdEggHatch::Reward() {
   const auto popup = PopupClass::pops.find("ToolAction");
   if (popup != PopupClass::pops.end() && popup->second) popup->second->OffMenu();
-  if (SpawnEgg* egg = spawnEgg.get()) CallOnObject(&egg->gameObject(), "SpawnEgg", "HatchBFD");
+  if (SpawnEgg* egg = spawnEgg.get()) egg->HatchBFD();
   ReportShown();
 }
 

@@ -20,7 +20,12 @@ class AdEggHatch : public RewardedAdsButton {
 
  protected:
   void onEnable() override;
+  void onDisable() override;
   void Reward() override;
+
+ private:
+  // An egg that is about to hatch no longer offers the ad.
+  void OnBirthReady();
 };
 
 }  // namespace pondaro

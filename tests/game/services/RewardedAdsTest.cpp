@@ -10,6 +10,8 @@
 #include "engine/services/SimulatedAds.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/farm/SpawnEgg.h"
+#include "game/services/AdEggHatch.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardedAdsButton.h"
 #include "game/support/AnalyticsFile.h"
@@ -33,7 +35,8 @@ constexpr std::string_view kScene = R"({"kind": "Scene", "objects": [
       "_showAdButton": "AdCloud", "_androidAdUnitId": "unit_cloud", "value": 3}}]},
   {"name": "AdPoop", "components": [{"type": "Button"}, {"type": "AdPoop", "fields": {
       "_showAdButton": "AdPoop", "_androidAdUnitId": "unit_poop", "value": 2}}]},
-  {"name": "AdEggHatch", "components": [{"type": "Button"}, {"type": "AdEggHatch", "fields": {
+  {"name": "AdEggHatch", "components": [{"type": "Button"}, {"type": "SpawnEgg",
+      "fields": {"time": 60}}, {"type": "AdEggHatch", "fields": {
       "_showAdButton": "AdEggHatch", "_androidAdUnitId": "unit_egg"}}]},
   {"name": "AdRepairTools", "components": [{"type": "Button"}, {"type": "AdRepairTools",
       "fields": {"_showAdButton": "AdRepairTools", "_androidAdUnitId": "unit_tools"}}]},
@@ -111,6 +114,9 @@ TEST_F(RewardedAdsTest, EachOutcomeForEachButtonKind) {
       if (spawns) {
         EXPECT_EQ(world().find(name) == nullptr, rewarded) << "hides itself";
       }
+      if (name == "AdEggHatch") {
+        EXPECT_EQ(world().find(name)->getComponent<pondaro::SpawnEgg>()->Hatching(), rewarded);
+      }
       if (name == "AdGenericCall") {
         EXPECT_EQ(world().find("Prize") != nullptr, rewarded);
       }
@@ -124,6 +130,13 @@ TEST_F(RewardedAdsTest, EachOutcomeForEachButtonKind) {
       }
     }
   }
+}
+
+TEST_F(RewardedAdsTest, AnEggReadyToHatchNoLongerOffersItsAd) {
+  Start();
+  engine::GameObject* egg = world().find("AdEggHatch");
+  egg->getComponent<pondaro::SpawnEgg>()->onBirthReady.raise();
+  EXPECT_FALSE(egg->getComponent<pondaro::AdEggHatch>()->enabled());
 }
 
 TEST_F(RewardedAdsTest, TappingBeforeTheAdLoadedDoesNothing) {
