@@ -9,6 +9,8 @@
 #include "engine/platform/OffscreenPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/SimulatedAds.h"
 #include "engine/util/Log.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexDevice.h"
@@ -37,6 +39,20 @@ std::unique_ptr<engine::Platform> openPlatform(engine::RuntimeOptions& options) 
   return std::make_unique<engine::HeadlessPlatform>();
 }
 
+// The desktop's rewarded ads are simulated; a scripted run may fix their outcome.
+void useSimulatedAds(const engine::RuntimeOptions& options) {
+  auto ads = std::make_shared<engine::SimulatedAds>();
+  ads->setViewTemplate("Ads/AdView");
+  if (const auto outcome = options.settings.find("ads"); outcome != options.settings.end()) {
+    ads->setOutcome(engine::SimulatedAds::outcomeFromName(outcome->second));
+    if (ads->outcome() == engine::SimulatedAds::Outcome::Interactive) {
+      engine::log::warning("--ads " + outcome->second +
+                           ": not complete, skip or fail; the ads run as usual");
+    }
+  }
+  engine::AdsService::setCurrent(std::move(ads));
+}
+
 }  // namespace
 
 std::unique_ptr<engine::Platform> makePlatform(engine::RuntimeOptions& options) {
@@ -52,6 +68,7 @@ engine::Runtime::Hooks runtimeHooks() {
     if (g_platform != nullptr) engine::installPresentation(world, *g_platform);
     engine::AudioOutput::useDevice(options.headless);
     engine::SceneManager::install(world);
+    useSimulatedAds(options);
     // The rewards SDK is up before the first scene and outlives every scene change.
     ludex::LudexSettings::setOverrides(ludex::LudexOverrides::fromFlags(options.settings));
     ludex::LudexDevice::current().appName = "Pondaro";

@@ -12,13 +12,21 @@ struct EnumNames {
   static std::span<const std::string_view> names() { return {}; }
 };
 
+// The authored name of a value, or "?" for a value without one.
+template <class E>
+std::string_view enumName(E value) {
+  const auto names = EnumNames<E>::names();
+  const auto index = static_cast<size_t>(value);
+  return index < names.size() ? names[index] : std::string_view("?");
+}
+
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                   \
-  template <>                                                       \
-  struct engine::EnumNames<E> {                                     \
-    static std::span<const std::string_view> names() {              \
-      static constexpr std::string_view kNames[] = {__VA_ARGS__};   \
-      return kNames;                                                \
-    }                                                               \
+#define ENGINE_ENUM_NAMES(E, ...)                                 \
+  template <>                                                     \
+  struct engine::EnumNames<E> {                                   \
+    static std::span<const std::string_view> names() {            \
+      static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
+      return kNames;                                              \
+    }                                                             \
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,8 +17,16 @@ class Application {
   static bool quitRequested();
   static void clearQuitRequest();
 
-  // Opens an address with the desktop's opener; returns false when none could be started.
+  // Opens an address with the desktop's opener. True only when the opener ran and exited 0; it
+  // is waited for (at most `kOpenerWait` seconds) and always reaped.
   static bool openUrl(const std::string& url);
+  // Replaces how addresses are opened (a recording opener in tests); empty: the desktop's again.
+  using UrlOpener = std::function<bool(const std::string& url)>;
+  static void setUrlOpener(UrlOpener opener);
+  // The program and leading arguments the default opener runs, the address last
+  // ({"xdg-open"} unless set).
+  static void setOpenerCommand(std::vector<std::string> command);
+  static constexpr double kOpenerWait = 10.0;
 
   static bool runInBackground();
   static void setRunInBackground(bool value);

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 // Flags that take a value and are passed on to other layers.
-constexpr const char* kPassThrough[] = {"ludex-host", "ludex-key", "ludex-secret", "scene"};
+constexpr const char* kPassThrough[] = {"ludex-host", "ludex-key", "ludex-secret", "scene", "ads"};
 
 bool parseNumber(const std::string& s, long long& out) {
   const char* end = s.data() + s.size();
@@ -25,12 +25,14 @@ std::string CommandLine::usage() {
          "  --data-dir DIR        keep saved data in DIR\n"
          "  --assets DIR          load content from DIR\n"
          "  --seed N              seed the random source\n"
-         "  --scene NAME          start in the scene Scenes/NAME (\"Showcase\": every drawn element)\n"
+         "  --scene NAME          start in the scene Scenes/NAME (\"Showcase\": every drawn "
+         "element)\n"
          "  --validate-assets     check every content file and exit\n"
          "  --dev                 developer run (cheat console)\n"
          "  --ludex-host URL      rewards service address\n"
          "  --ludex-key KEY       application key\n"
          "  --ludex-secret SECRET application secret\n"
+         "  --ads OUTCOME         fix every rewarded ad's outcome: complete, skip or fail\n"
          "  --help                show this text\n";
 }
 

@@ -87,6 +87,8 @@ class CropSessionTest : public e2e::GameRun {
     Edit("Scenes/Farm.json", R"("tutorialFinished": false)", R"("tutorialFinished": true)");
     auto prefs = Prefs();
     prefs->setInt("TutorialFinished", 1);
+    // This player rated the game already: no rating prompt interrupts the season.
+    prefs->setInt("RateUsCheck", 1);
     // Three carrot seeds (item 2) to plant from.
     prefs->setString("UserData", R"({"itemsList":[{"name":"Carrot","id":2,"amount":3,)"
                                  R"("isUnlock":true}],"currentCosmetics":[]})");

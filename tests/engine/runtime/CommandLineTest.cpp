@@ -6,10 +6,11 @@ using engine::CommandLine;
 
 TEST(CommandLineTest, ReadsEveryFlag) {
   std::string error;
-  auto o = CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed=7",
-                               "--script", "s.txt", "--screenshot", "out.png", "--dev",
-                               "--ludex-host", "http://127.0.0.1:1", "--assets", "a"},
-                              error);
+  auto o =
+      CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed=7",
+                          "--script", "s.txt", "--screenshot", "out.png", "--dev", "--ludex-host",
+                          "http://127.0.0.1:1", "--assets", "a", "--ads", "skip"},
+                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->dev);
@@ -20,6 +21,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(o->screenshot->string(), "out.png");
   EXPECT_EQ(o->assetsDir->string(), "a");
   EXPECT_EQ(o->settings.at("ludex-host"), "http://127.0.0.1:1");
+  EXPECT_EQ(o->settings.at("ads"), "skip");
 }
 
 TEST(CommandLineTest, RejectsFaultsWithAReason) {
@@ -28,10 +30,8 @@ TEST(CommandLineTest, RejectsFaultsWithAReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {{"--frames"}, "needs a value"},
-      {{"--frames", "ten"}, "whole number"},
-      {{"--frames", "-3"}, "whole number"},
-      {{"--seed", "1x"}, "whole number"},
+      {{"--frames"}, "needs a value"},       {{"--frames", "ten"}, "whole number"},
+      {{"--frames", "-3"}, "whole number"},  {{"--seed", "1x"}, "whole number"},
       {{"--bogus"}, "unknown flag --bogus"},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,9 @@
 #include "game/persistence/TimeManager.h"
 #include "game/persistence/UserManager.h"
 #include "game/screens/PopupClass.h"
+#include "game/services/NotificationManager.h"
 #include "game/support/GameContent.h"
+#include "game/support/NotificationsFile.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace {
@@ -57,6 +59,12 @@ class GameManagerTest : public game_test::GameTest {
     tw.step(2);
   }
   GameManager& Manager() { return *GameManager::main; }
+  std::vector<game_test::Reminder> Reminders() { return game_test::ScheduledReminders(); }
+  void ScheduleReminders() {
+    pondaro::NotificationManager::SendNotification(
+        pondaro::NotificationManager::NotificationType::Retention1h, 0);
+    ASSERT_EQ(Reminders().size(), 1u);
+  }
 };
 
 TEST_F(GameManagerTest, SetStateRemembersTheStateBeforeTheLastChange) {
@@ -178,13 +186,14 @@ TEST_F(GameManagerTest, AReturnInsideThePeriodLeavesTheFarmAlone) {
   const GameManager* before = &Manager();
   const std::string stamp = Pref("pastTimeStamp");
   HubProbe::Events().clear();
+  ScheduleReminders();
   tw.advanceClock(TimeSpan::fromParts(0, 0, 28, 30));  // 1 min 30 s left
   Focus(true);
   EXPECT_EQ(&Manager(), before) << "no reload";
   EXPECT_TRUE(HubProbe::Events().empty());
   EXPECT_EQ(Pref("pastTimeStamp"), stamp);
   EXPECT_TRUE(tw.log().contains("MarketButton.Update none"));
-  EXPECT_TRUE(tw.log().contains("CancelAllNotifications"));
+  EXPECT_TRUE(Reminders().empty()) << "the reminders are cancelled";
 }
 
 TEST_F(GameManagerTest, AReturnAfterThePeriodSavesAndRebuildsTheScene) {
@@ -213,6 +222,7 @@ TEST_F(GameManagerTest, AReturnAfterThePeriodWithAMenuOpenReloadsInPlace) {
   pondaro::FarmManager::main->update = false;
   GameManager::waitPass = false;
   GameManager::SetState(State::Menu);
+  ScheduleReminders();
   tw.advanceClock(TimeSpan::fromMinutes(45));
   Focus(true);
   EXPECT_EQ(&Manager(), before) << "the scene with the open menu stays";
@@ -220,7 +230,7 @@ TEST_F(GameManagerTest, AReturnAfterThePeriodWithAMenuOpenReloadsInPlace) {
   EXPECT_TRUE(GameManager::waitPass);
   EXPECT_TRUE(pondaro::FarmManager::main->update);
   EXPECT_EQ(Pref("pastTimeStamp"), stamp) << "no new period until the next start-up";
-  EXPECT_TRUE(tw.log().contains("CancelAllNotifications")) << "the player is back";
+  EXPECT_TRUE(Reminders().empty()) << "the player is back";
 }
 
 TEST_F(GameManagerTest, LeavingSchedulesRemindersAndSaves) {
@@ -242,23 +252,21 @@ TEST_F(GameManagerTest, LeavingSchedulesRemindersAndSaves) {
   tw.step();
   HubProbe::Events().clear();
   tw.advanceClock(TimeSpan::fromParts(0, 0, 4, 20));  // 25 min 40 s left
-  tw.log().clear();
   Focus(false);
-  std::vector<std::string> sent;
-  for (const auto& line : tw.log().lines()) {
-    if (line.text.starts_with("SendNotification")) sent.push_back(line.text);
-  }
-  EXPECT_EQ(sent, (std::vector<std::string>{"SendNotification RepairedTool 25",
-                                            "SendNotification Retention1h 0",
-                                            "SendNotification Retention1d 0"}))
+  using game_test::Reminder;
+  EXPECT_EQ(Reminders(), (std::vector<Reminder>{{3000, "Reminder_channel_id", 25},
+                                                {1000, "Android_channel_id", 60},
+                                                {2000, "Android_channel_id", 1440}}))
       << "one tool reminder, for the first broken tool";
   EXPECT_EQ(HubProbe::Events(), (std::vector<std::string>{"save"}));
 
   pondaro::ToolClass::loadAsset("Tools/Hoe")->strength = 0.5f;
   pondaro::ToolClass::loadAsset("Tools/Can")->strength = 3;
-  tw.log().clear();
+  pondaro::NotificationManager::CancelAllNotifications();
   Focus(false);
-  EXPECT_FALSE(tw.log().contains("RepairedTool")) << "only a strength of exactly 0 counts";
+  EXPECT_EQ(Reminders(), (std::vector<Reminder>{{1000, "Android_channel_id", 60},
+                                                {2000, "Android_channel_id", 1440}}))
+      << "only a strength of exactly 0 counts";
 }
 
 TEST_F(GameManagerTest, QuittingSaves) {

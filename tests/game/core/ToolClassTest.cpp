@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,6 +15,7 @@
 #include "game/core/PlayerControl.h"
 #include "game/core/ToolClass.h"
 #include "game/screens/ToolSelector.h"
+#include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
 
 namespace {
@@ -67,9 +70,16 @@ class ToolClassTest : public game_test::GameTest {
   bool BrokenEffects() {
     return SoundPlays() && Sparks().isPlaying() &&
            Sparks().transform().position() == engine::Vec3(1.5f, -2, 1) &&
-           tw.log().contains("<b><color=#518aed>BrokenTool</color></b> Tool=water") &&
+           tw.log().contains("<b><color=#518aed>BrokenTool</color></b>") &&
+           LastAnalytic().find(R"("event":"BrokenTool","parameters":{"Tool":"water"})") !=
+               std::string::npos &&
            ad_->activeSelf() && pondaro::ToolSelector::main->time.totalMinutes() > 29 &&
            icon_->fillAmount == 0;
+  }
+  // The last line of the analytics file.
+  static std::string LastAnalytic() {
+    const std::vector<std::string> lines = game_test::AnalyticsLines();
+    return lines.empty() ? "" : lines.back();
   }
   bool AnyBrokenEffect() {
     return SoundPlays() || Sparks().isPlaying() || tw.log().contains("BrokenTool") ||
@@ -129,7 +139,8 @@ TEST_F(ToolClassTest, AToolWithoutAnItemChangesOnlyItsStrength) {
   hand.Decay(-1.5f);
   EXPECT_FLOAT_EQ(hand.strength, 0.5f);
   hand.Decay(-1);
-  EXPECT_TRUE(tw.log().contains("BrokenTool</color></b> Tool=hand"));
+  EXPECT_TRUE(tw.log().contains("BrokenTool</color></b>"));
+  EXPECT_NE(LastAnalytic().find(R"("parameters":{"Tool":"hand"})"), std::string::npos);
 }
 
 TEST_F(ToolClassTest, ToolKindsAreNamedAsFarmObjectsReceiveThem) {

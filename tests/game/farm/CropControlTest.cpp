@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"plow", states::harvest, 2, false, states::plow, 0, true, 1},
                       ToolCase{"poop", states::damp, 1, false, states::plow, 0, true, 1},
                       ToolCase{"poop", states::crop, 1, false, states::crop, 1, false, 0},
-                      ToolCase{"pickup", states::harvest, 2, false, states::harvest, 2, false, 0}));
+                      ToolCase{"pickup", states::harvest, 2, false, states::harvest, 2, false, 0}),
+    // Named by tool and row: the default name prints the case's bytes, a pointer among them,
+    // which differ from run to run, so the listed tests would not be found again.
+    [](const ::testing::TestParamInfo<ToolCase>& info) {
+      return std::string(info.param.tool) + "_" + std::to_string(info.index);
+    });
 
 using CropTest = FarmTest;
 

@@ -128,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{R"({"i":[0,6,0,0,100,100],"s":["Crop"]})", states::harvest, 5, 0, 0},
         RecordCase{R"({"i":[0,3,0,0,100,100],"s":["Crop"]})", states::plow, 0, 0, 0},
         // A short record keeps only the set-up of the template's plot.
-        RecordCase{R"({"i":[0,6,1],"s":["Crop"]})", states::plow, 0, 0, 0}));
+        RecordCase{R"({"i":[0,6,1],"s":["Crop"]})", states::plow, 0, 0, 0}),
+    // Named by row: the default name prints the case's bytes, which differ from run to run.
+    [](const ::testing::TestParamInfo<RecordCase>& info) {
+      return "Row" + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace farm_test

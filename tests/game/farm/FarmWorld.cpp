@@ -8,6 +8,7 @@
 #include "game/persistence/UserManager.h"
 #include "game/screens/SeedSelector.h"
 #include "game/screens/ToolSelector.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace farm_test {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* kScene = R"({"kind": "Scene", "objects": [
   {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "TutorialManager", "fields": {"tutorialFinished": %s}},
+      {"type": "UserManager"}, {"type": "TutorialManager"},
       {"type": "GameManager", "fields": {"newMinutes": 30}},
       {"type": "InventoryManager", "fields": {"inventoryList": "Items/List"}},
       {"type": "AudioPlayer"}, {"type": "ParticleManager"}, {"type": "SeedSelector"}]},
@@ -54,9 +55,7 @@ std::string drop(const std::string& name, const std::string& extra) {
 FarmTest::FarmTest(bool tutorialFinished)
     : audio(std::make_shared<engine::RecordingAudioOutput>()), tutorialFinished_(tutorialFinished) {
   engine::AudioOutput::setCurrent(audio);
-  std::string scene = kScene;
-  scene.replace(scene.find("%s"), 2, tutorialFinished ? "true" : "false");
-  content.write("Scenes/Farm.json", scene);
+  content.write("Scenes/Farm.json", kScene);
   content.write("Items/List.json", R"({"kind": "InventoryList", "fields": {"items": [
       "Items/Wood", "Items/Grass", "Items/Carrot", "Items/Coins", "Items/Poop"]}})");
   content.write("Items/Wood.json", R"({"kind": "ItemObj"})");
@@ -109,6 +108,8 @@ void FarmTest::Start() {
   if (started_) return;
   started_ = true;
   LoadScene("Farm");
+  // A manager without lessons counts the tutorial as finished; this farm says how far it is.
+  pondaro::TutorialManager::main->tutorialFinished = tutorialFinished_;
   tw.step(2);
 }
 

@@ -9,6 +9,7 @@
 #include "game/farm/CropControl.h"
 #include "game/persistence/FarmManager.h"
 #include "game/screens/ToolSelector.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace farmer_test {
 
@@ -86,6 +87,8 @@ FarmerTest::FarmerTest() : audio(std::make_shared<engine::RecordingAudioOutput>(
   world().addSystem(std::make_shared<engine::UiSystem>());
   LoadScene("Farm");
   tw.step(2);
+  // A tutorial under way (a manager without blocks counts as finished).
+  pondaro::TutorialManager::main->tutorialFinished = false;
   farmer = pondaro::GameManager::farmer.get();
   Hold(Tool("Hand"));
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace pondaro {
+
+class TutorialCanvas;
+class ToolClass;
+
+// One lesson of the tutorial. The manager starts it; a concrete block runs its steps, starts the
+// block that follows it and records itself as done. The steps that several lessons share live
+// here.
+class TutorialBlock : public engine::Component {
+ public:
+  template <class V>
+  void fields(V&) {}
+
+  virtual void OnTrigger();
+  virtual void OnFinish() {}
+  // "object name (class name)".
+  std::string ToString() const;
+
+ protected:
+  static TutorialCanvas* Overlay();
+  static void ShowOverlay(bool shown);
+  // Shows the overlay and points the Down hand at the tool selector's icon, raised by `raise`,
+  // framing it 200 × 200.
+  static void PointAtToolSelector(float raise);
+  // Waits until `tool` is in hand. When the tool popup is open first (the game is in `Menu`), the
+  // hand moves to the popup's button of that tool; `whenOpen` points there even if the tool is in
+  // hand already.
+  engine::Routine ToolChoice(const ToolClass* tool, bool whenOpen = false);
+  // Where the tool popup's button of `tool` is (the world origin when none carries it).
+  static engine::Vec3 ToolButtonPosition(const ToolClass* tool);
+  static const ToolClass* CurrentTool();
+  // Points the tapping hand at the view's (0.55, 0.3) a second after the alert opened; when the
+  // player presses while the alert is fully shown, closes the alert and hides the hand. `ready`
+  // and `shown` are the block's own marks.
+  engine::Routine InfoNote(bool& ready, bool& shown);
+  static bool AlertFullyShown();
+  static void StartNext(TutorialBlock* next);
+  void RecordDone();
+};
+
+}  // namespace pondaro
