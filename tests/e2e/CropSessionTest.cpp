@@ -84,7 +84,6 @@ class CropSessionTest : public e2e::GameRun {
     const auto assets = dir.path() / "assets";
     std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
-    Edit("Scenes/Farm.json", R"("tutorialFinished": false)", R"("tutorialFinished": true)");
     auto prefs = Prefs();
     prefs->setInt("TutorialFinished", 1);
     // This player rated the game already: no rating prompt interrupts the season.
