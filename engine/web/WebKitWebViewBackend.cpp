@@ -31,6 +31,15 @@ std::set<GtkWindow*>& windows() {
   return all;
 }
 
+// WebKit takes only a user agent made of header tokens; a ":" inside a product (as in
+// "Notch:30") is written "/", which keeps every part readable.
+std::string headerSafe(std::string agent) {
+  for (char& c : agent) {
+    if (c == ':') c = '/';
+  }
+  return agent;
+}
+
 class WebKitView : public WebView {
  public:
   WebKitView(const WebViewOptions& options, WebViewCallbacks callbacks)
@@ -40,7 +49,7 @@ class WebKitView : public WebView {
     gtk_window_set_default_size(window_, options.windowWidth, options.windowHeight);
     windows().insert(window_);
     WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_user_agent(settings, options.userAgent.c_str());
+    webkit_settings_set_user_agent(settings, headerSafe(options.userAgent).c_str());
     webkit_settings_set_zoom_text_only(settings, TRUE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings));
