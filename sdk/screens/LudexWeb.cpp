@@ -50,7 +50,7 @@ TemplateData& LudexWeb::templateData() {
 }
 
 std::string LudexWeb::webPath() {
-  const std::string path = (engine::dataFolder() / OFFLINE_FILENAME).string();
+  const std::string path = (engine::files().root() / OFFLINE_FILENAME).string();
   return "file://" + engine::text::replaceAll(path, " ", "%20");
 }
 

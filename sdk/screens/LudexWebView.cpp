@@ -2,7 +2,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
-#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStore.h"
 #include "engine/util/Text.h"
 #include "engine/web/UriText.h"
 #include "engine/web/WebViewBackend.h"
@@ -120,7 +120,7 @@ void LudexWebView::Request(const std::string& url) {
 
 void LudexWebView::RequestPersistent(const std::string& filename) {
   const bool fullPath = !filename.empty() && filename.front() == '/';
-  const std::string path = fullPath ? filename : (engine::dataFolder() / filename).string();
+  const std::string path = fullPath ? filename : (engine::files().root() / filename).string();
   Request("file://" + path);
 }
 

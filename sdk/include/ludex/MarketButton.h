@@ -114,6 +114,8 @@ class MarketButton : public engine::Component, public engine::PointerHandler {
   void UpdateCounter(const CounterUpdateOptions& options);
   // Coins in flight under the coin parent.
   size_t CoinsInFlight() const;
+  // The notification marker shows exactly when there are notifications.
+  void ShowMarker();
 
   unsigned pointerEvents() const override { return engine::kPointerDown | engine::kPointerUp; }
   void onPointerDown(const engine::PointerEventData&) override;
@@ -134,7 +136,6 @@ class MarketButton : public engine::Component, public engine::PointerHandler {
                        std::function<void(MarketButton&)> onEnd);
   int32_t ShownCoins() const;
   engine::Vec3 SourcePoint(engine::GameObject* from) const;
-  void ShowMarker();
 
   std::shared_ptr<const engine::AudioClip> loadedSound_;
 };

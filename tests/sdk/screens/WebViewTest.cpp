@@ -4,7 +4,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
-#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStore.h"
 #include "engine/util/LogCapture.h"
 #include "engine/util/Text.h"
 #include "engine/web/HeadlessWebViewBackend.h"
@@ -69,7 +69,7 @@ TEST_F(WebViewTest, RequestsAndScripts) {
   market.Stop();
   const engine::HeadlessWebView* view = backend->find("Ludex Marketplace WebView");
   ASSERT_NE(view, nullptr);
-  const std::string data = (engine::dataFolder() / "offline.html").string();
+  const std::string data = (engine::files().root() / "offline.html").string();
   EXPECT_EQ(view->loads(), (std::vector<std::string>{
                                "http://127.0.0.1:8642/market%20place?device=a%20b",
                                "file://" + engine::text::replaceAll(data, " ", "%20") + "?t=12",
