@@ -10,9 +10,11 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
+#include "engine/web/WebViewBackend.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexDevice.h"
 #include "ludex/LudexSettings.h"
+#include "sdk/screens/LudexUI.h"
 
 namespace pondaro::app {
 namespace {
@@ -55,6 +57,9 @@ engine::Runtime::Hooks runtimeHooks() {
     // The rewards SDK is up before the first scene and outlives every scene change.
     ludex::LudexSettings::setOverrides(ludex::LudexOverrides::fromFlags(options.settings));
     ludex::LudexDevice::current().appName = "Pondaro";
+    // The marketplace shows in WebKitGTK windows beside the game; headless runs record only.
+    engine::WebViewBackend::install(engine::WebViewBackend::choose(options.headless));
+    ludex::LudexUI::install();
     ludex::Ludex::bootstrap(world);
     // The farm, unless another scene is asked for.
     const auto scene = options.settings.find("scene");

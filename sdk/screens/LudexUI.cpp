@@ -113,7 +113,7 @@ LudexLog& LudexUI::logger() {
   return log;
 }
 
-void LudexUI::install(engine::World&) { LudexScreens::install(std::make_shared<LudexUIScreens>()); }
+void LudexUI::install() { LudexScreens::install(std::make_shared<LudexUIScreens>()); }
 
 std::shared_ptr<LudexWebView>& LudexUI::offlineWebview() {
   static std::shared_ptr<LudexWebView> v;

@@ -40,8 +40,8 @@ class LudexUI {
   static constexpr const char* SETUP_VIEW = "Ludex Setup WebView";
   static constexpr const char* PARTNER_VIEW = "Ludex Partner WebView";
 
-  // Installs the screens into the SDK core; the views live in `world`.
-  static void install(engine::World& world);
+  // Installs the screens into the SDK core; the views live in the world that runs.
+  static void install();
   static LudexLog& logger();
 
   static void Initialize(const InitializeUIOptions& options);

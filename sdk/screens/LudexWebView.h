@@ -49,6 +49,8 @@ class LudexWebView {
   void Stop();
   void SetCoins(int numCoins);
   void ClearIntercept(bool run = false);
+  // Runs a script in the page.
+  void Evaluate(const std::string& script);
 
   bool isVisible() const { return visibleFlag; }
   void setVisible(bool visible);
@@ -67,7 +69,6 @@ class LudexWebView {
   bool destroyError = false;
 
  private:
-  void Evaluate(const std::string& script);
   void OnPage(const std::string& address, const char* kind);
 
   std::string name_;

@@ -34,7 +34,7 @@ class BridgeTest : public ::testing::Test {
 
   // The SDK started with its screens and initialised against the service.
   Ludex* start(testkit::LudexWorld& world) {
-    LudexUI::install(world.world());
+    LudexUI::install();
     Ludex* ludex = world.start();
     EXPECT_TRUE(world.runUntil([&] { return ludex->initialized; }));
     EXPECT_TRUE(world.runUntilDrained());
@@ -184,7 +184,7 @@ TEST_F(BridgeTest, RenewTakesTheNewKeyAndClearsTheWallet) {
 
 TEST_F(BridgeTest, OfflineSetUpClosedOpensAgain) {
   testkit::LudexWorld world;  // nothing answers: no device key, no market view
-  LudexUI::install(world.world());
+  LudexUI::install();
   world.start();
   world.frames(5);
   LudexUI::ShowMarket(nullptr);
