@@ -199,5 +199,24 @@ TEST_F(BridgeTest, OfflineSetUpClosedOpensAgain) {
   EXPECT_TRUE(setup->visible()) << "the button opens the set-up again";
 }
 
+TEST_F(BridgeTest, FadesStandStillWithoutFocus) {
+  testkit::LudexWorld world;
+  LudexUI::install();
+  world.start();
+  LudexUI::ShowMarket(nullptr);
+  ASSERT_NE(LudexUI::offlineWebview(), nullptr);
+  world.frames(6);  // 0.1 s of the 0.4 s fade in
+  const float partly = LudexUI::offlineWebview()->alpha();
+  EXPECT_GT(partly, 0);
+  EXPECT_LT(partly, 1);
+  world.world().queueFocus(false);
+  world.frames(60);
+  EXPECT_NEAR(LudexUI::offlineWebview()->alpha(), partly, 0.05f) << "no progress without focus";
+  world.world().queueFocus(true);
+  world.frames(30);
+  EXPECT_FLOAT_EQ(LudexUI::offlineWebview()->alpha(), 1);
+  EXPECT_FLOAT_EQ(view(LudexUI::SETUP_VIEW)->alpha(), 1) << "the platform view follows";
+}
+
 }  // namespace
 }  // namespace ludex
