@@ -12,6 +12,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileStore.h"
+#include "engine/ui/Text.h"
+#include "engine/web/WebViewBackend.h"
 #include "ludex/Event.h"
 #include "ludex/Gift.h"
 #include "ludex/Ludex.h"
@@ -20,8 +22,6 @@
 #include "ludex/MarketButton.h"
 #include "ludex/Session.h"
 #include "sdk/core/LudexNetwork.h"
-#include "engine/ui/Text.h"
-#include "engine/web/WebViewBackend.h"
 #include "sdk/screens/LudexUI.h"
 #include "sdk/screens/LudexWebView.h"
 
@@ -109,8 +109,9 @@ bool clickUntil(engine::World& world, const std::shared_ptr<ludex::LudexWebView>
   const auto end = Clock::now() + std::chrono::seconds(30);
   while (Clock::now() < end) {
     if (done()) return true;
-    if (view) view->Evaluate("document.getElementById('" + id + "') && document.getElementById('" +
-                             id + "').click();");
+    if (view)
+      view->Evaluate("document.getElementById('" + id + "') && document.getElementById('" + id +
+                     "').click();");
     runFrames(world, 0.5, done);
   }
   return done();

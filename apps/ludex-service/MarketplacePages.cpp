@@ -22,7 +22,9 @@ std::string param(const httplib::Request& req, const char* name) {
   return req.has_param(name) ? req.get_param_value(name) : std::string();
 }
 
-std::string whole(double coins) { return std::to_string(static_cast<long long>(std::floor(coins + 0.0001))); }
+std::string whole(double coins) {
+  return std::to_string(static_cast<long long>(std::floor(coins + 0.0001)));
+}
 
 void sendPage(httplib::Response& res, const std::string& html, int status = 200) {
   res.status = status;
@@ -60,12 +62,23 @@ std::string MarketplacePages::EscapeHtml(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -136,27 +149,28 @@ void MarketplacePages::route(httplib::Server& server) {
     double balance = 0;
     const bool bought = price >= 0 && service_.adjustCoins(device, -price, balance);
     res.status = 303;
-    res.set_header("Location", "/marketplace?device=" + engine::uri::percentEncode(device) +
-                                   "&language=" + engine::uri::percentEncode(param(req, "language")) +
-                                   "&bought=" + engine::uri::percentEncode(bought ? name : "-"));
+    res.set_header("Location",
+                   "/marketplace?device=" + engine::uri::percentEncode(device) +
+                       "&language=" + engine::uri::percentEncode(param(req, "language")) +
+                       "&bought=" + engine::uri::percentEncode(bought ? name : "-"));
   });
   server.Get("/login/magic", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string device = param(req, "device");
     const std::string magic = param(req, "magic");
-    const std::string expected =
-        engine::crypto::md5Hex(magic + device + appKey_);
-    const bool valid = !magic.empty() &&
-                       engine::crypto::constantTimeEquals(expected, param(req, "signature"));
-    sendPage(res, Fill(templateText(valid ? "magic" : "magic-refused"),
-                       {{"device", device}, {"language", param(req, "language")}}),
+    const std::string expected = engine::crypto::md5Hex(magic + device + appKey_);
+    const bool valid =
+        !magic.empty() && engine::crypto::constantTimeEquals(expected, param(req, "signature"));
+    sendPage(res,
+             Fill(templateText(valid ? "magic" : "magic-refused"),
+                  {{"device", device}, {"language", param(req, "language")}}),
              valid ? 200 : 403);
   });
   for (const char* provider : {"google", "facebook", "apple"}) {
     const std::string path = std::string("/login/") + provider;
     server.Get(path, [provider](const httplib::Request& req, httplib::Response& res) {
       sendPage(res, Fill(templateText("login"), {{"provider", provider},
-                                                     {"device", param(req, "device")},
-                                                     {"country", param(req, "country")}}));
+                                                 {"device", param(req, "device")},
+                                                 {"country", param(req, "country")}}));
     });
     server.Post(path, [provider](const httplib::Request& req, httplib::Response& res) {
       sendPage(res, Fill(templateText("signed-in"),

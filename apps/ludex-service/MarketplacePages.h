@@ -23,7 +23,8 @@ class MarketplacePages {
   void routeAdmin(httplib::Server& server);
 
   // Fills {{name}} tags in one pass with the values HTML-escaped; unknown tags stay.
-  static std::string Fill(const std::string& page, const std::map<std::string, std::string>& values);
+  static std::string Fill(const std::string& page,
+                          const std::map<std::string, std::string>& values);
   static std::string EscapeHtml(const std::string& text);
 
  private:

@@ -95,8 +95,9 @@ void Runtime::loop(World& world) {
     if (events.quit) break;
     WebViewBackend& webViews = WebViewBackend::current();
     webViews.pump();
-    const float focusDt = platform_->headless() ? kHeadlessFrameTime
-                                                : std::chrono::duration<float>(clock::now() - last).count();
+    const float focusDt = platform_->headless()
+                              ? kHeadlessFrameTime
+                              : std::chrono::duration<float>(clock::now() - last).count();
     for (bool f : focus.filter(events.focus, focusDt, webViews.hasFocus())) world.queueFocus(f);
     if (script_) script_->beforeFrame(Time::timeAsDouble());
     if (quit_) {

@@ -105,15 +105,14 @@ class WebKitView : public WebView {
   }
 
  private:
-  void report(std::function<void()> deliver) {
-    reports().push_back({alive_, std::move(deliver)});
-  }
+  void report(std::function<void()> deliver) { reports().push_back({alive_, std::move(deliver)}); }
 
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(navigation);
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri == nullptr || std::string_view(uri).find('#') == std::string_view::npos) return FALSE;
     // A message of the page: handed on, and the page stays where it is.

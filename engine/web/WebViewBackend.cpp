@@ -19,7 +19,9 @@ WebViewBackend& WebViewBackend::current() {
   return *slot();
 }
 
-void WebViewBackend::install(std::shared_ptr<WebViewBackend> backend) { slot() = std::move(backend); }
+void WebViewBackend::install(std::shared_ptr<WebViewBackend> backend) {
+  slot() = std::move(backend);
+}
 
 std::shared_ptr<WebViewBackend> WebViewBackend::choose(bool headless) {
   if (!headless) {

@@ -36,7 +36,9 @@ class LudexUIScreens : public LudexScreens {
   void SetCompanyData(const std::string& name, const std::string& privacyUrl) override {
     LudexUI::SetCompanyData(name, privacyUrl);
   }
-  void SetCountries(const std::vector<std::string>& codes) override { LudexUI::SetCountries(codes); }
+  void SetCountries(const std::vector<std::string>& codes) override {
+    LudexUI::SetCountries(codes);
+  }
   void DestroyActive() override { LudexUI::DestroyActive(); }
   bool MagicLogin(const std::string& magicData, const std::string& signature,
                   std::string& failure) override {
@@ -70,8 +72,7 @@ int32_t wholeCoins(float coins) {
 
 // A key of a page message, as a whole token: right after the "#" or a "-".
 std::optional<std::string> token(const std::string& anchor, const char* key, const char* value) {
-  const auto regex =
-      engine::Regex::compile(std::string("(?:^#|-)") + key + "(" + value + ")");
+  const auto regex = engine::Regex::compile(std::string("(?:^#|-)") + key + "(" + value + ")");
   if (!regex) return std::nullopt;
   const auto m = regex->match(anchor);
   if (!m) return std::nullopt;
@@ -88,8 +89,8 @@ bool webAddress(const std::string& address) {
 }
 
 std::string cacheBreaker() {
-  return std::string(LudexWeb::OFFLINE_FILENAME) + "?t=" +
-         std::to_string(static_cast<int64_t>(engine::Time::unscaledTime()));
+  return std::string(LudexWeb::OFFLINE_FILENAME) +
+         "?t=" + std::to_string(static_cast<int64_t>(engine::Time::unscaledTime()));
 }
 
 bool busy(const std::shared_ptr<LudexWebView>& view) {
@@ -201,8 +202,9 @@ void LudexUI::SetDeviceKey(const std::string& key, bool removePrevious, bool bui
       build = buildNew || shouldShow().get() != nullptr;
       break;
     case CreateMarket::OnButtonEnable:
-      MarketButton::OnMarketButtonEnabled().add(nullptr, reinterpret_cast<const void*>(&BuildOnButtonEnabled),
-                                                 [] { BuildOnButtonEnabled(); });
+      MarketButton::OnMarketButtonEnabled().add(
+          nullptr, reinterpret_cast<const void*>(&BuildOnButtonEnabled),
+          [] { BuildOnButtonEnabled(); });
       build = buildNew || MarketButton::isEnabled();
       break;
   }
@@ -218,8 +220,8 @@ void LudexUI::BuildOnButtonEnabled() { BuildMarketWebview(false, false); }
 void LudexUI::BuildMarketWebview(bool onlyOffline, bool forceRefresh) {
   engine::World* world = engine::World::current();
   if (world == nullptr) return;
-  const std::string marketUrl = engine::text::format(URL_MARKETPLACE, host(), enc(deviceKey),
-                                                     enc(deviceLanguage));
+  const std::string marketUrl =
+      engine::text::format(URL_MARKETPLACE, host(), enc(deviceKey), enc(deviceLanguage));
   if (!onlyOffline && !deviceKey.empty()) {
     if (auto& market = webview()) {
       logger().Info("Market view is already built, refreshing");
@@ -290,7 +292,8 @@ void LudexUI::ShowOfflineWebview(MarketButton* button) {
 void LudexUI::HideWebview(bool wasError) {
   auto market = webview();
   if (!market) return;
-  if (market->button.get() == nullptr && shouldShow().get() != nullptr) market->button = shouldShow();
+  if (market->button.get() == nullptr && shouldShow().get() != nullptr)
+    market->button = shouldShow();
   shouldShow().reset();
   logger().Info(std::string("Called hide webview hiding:") + (market->hiding ? "yes" : "no") +
                 " destroying: " + (market->destroying ? "true" : "false"));
@@ -329,8 +332,8 @@ void LudexUI::HideOfflineWebview(int delay) {
   auto setup = offlineWebview();
   if (setup) {
     logger().Info(std::string("Called hide offline webview hiding:") +
-                  (setup->hiding ? "yes" : "no") + " destroying: " +
-                  (setup->destroying ? "true" : "false"));
+                  (setup->hiding ? "yes" : "no") +
+                  " destroying: " + (setup->destroying ? "true" : "false"));
   }
   if (!setup || !setup->isVisible() || setup->hiding) return;
   // Closing the set-up with no market behind it ends the button's wait, so it opens again.
@@ -418,7 +421,8 @@ void LudexUI::AllButtonsDisabled() {
 // ---------------------------------------------------------------- balance and data
 
 void LudexUI::PushCoins() {
-  if (auto setup = offlineWebview(); setup && !busy(setup) && !setupComplete) setup->SetCoins(coins);
+  if (auto setup = offlineWebview(); setup && !busy(setup) && !setupComplete)
+    setup->SetCoins(coins);
   if (auto market = webview(); market && isLoaded) market->SetCoins(coins);
 }
 
@@ -439,7 +443,8 @@ void LudexUI::SetNotifications(int32_t n) {
 
 void LudexUI::ReloadOfflinePage() {
   LudexWeb::WriteOfflineHtml();
-  if (auto setup = offlineWebview(); setup && !busy(setup)) setup->RequestPersistent(cacheBreaker());
+  if (auto setup = offlineWebview(); setup && !busy(setup))
+    setup->RequestPersistent(cacheBreaker());
 }
 
 void LudexUI::SetCompanyData(const std::string& companyName, const std::string& privacyUrl) {
@@ -523,7 +528,8 @@ void LudexUI::WebListener(LudexWebView& webView, MarketButton* button, const std
   if (&webView == offlineWebview().get() || type != "loaded") return;
   isLoaded = true;
   if (!setupComplete) return;
-  if (auto m = webview(); m && shouldShow().get() != nullptr && !busy(m)) ShowWebview(shouldShow().get());
+  if (auto m = webview(); m && shouldShow().get() != nullptr && !busy(m))
+    ShowWebview(shouldShow().get());
   HideOfflineWebview(1000);
 }
 
@@ -540,8 +546,10 @@ void LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
       HidePartnerWebview(wasError);
       return;
     }
-    const std::string partner = base64Text(token(anchor, "partner", "[A-Za-z0-9+/]+={0,2}").value_or(""));
-    const std::string marker = base64Text(token(anchor, "auto", "[A-Za-z0-9+/]+={0,2}").value_or(""));
+    const std::string partner =
+        base64Text(token(anchor, "partner", "[A-Za-z0-9+/]+={0,2}").value_or(""));
+    const std::string marker =
+        base64Text(token(anchor, "auto", "[A-Za-z0-9+/]+={0,2}").value_or(""));
     int32_t pixels = 76;
     if (const auto digits = token(anchor, "pixels", "\\d+")) {
       if (!engine::text::tryParseInt(*digits, pixels) || pixels > 10000) pixels = 76;

@@ -117,10 +117,9 @@ std::optional<std::string> LudexWeb::RenderHtml(std::string* error) {
   SetTemplateValues();
   RebuildStrings();
   const TemplateData& d = templateData();
-  TemplateRenderer renderer([&d](std::string_view name) { return d.Get(name); },
-                            [](const std::string& path) {
-                              return engine::AssetLibrary::current().text(path);
-                            });
+  TemplateRenderer renderer(
+      [&d](std::string_view name) { return d.Get(name); },
+      [](const std::string& path) { return engine::AssetLibrary::current().text(path); });
   std::string reason;
   auto page = renderer.Render(OFFLINE_TEMPLATE_RESOURCE_PATH, reason);
   if (!page && error != nullptr) *error = reason;

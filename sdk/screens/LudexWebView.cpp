@@ -89,7 +89,8 @@ LudexWebView::LudexWebView(engine::World& world, const std::string& name, int na
   engine::WebViewCallbacks callbacks;
   callbacks.message = guarded([](LudexWebView* v, const std::string& t) { v->OnPage(t, "link"); });
   callbacks.loaded = guarded([](LudexWebView* v, const std::string& t) { v->OnPage(t, "loaded"); });
-  callbacks.error = guarded([](LudexWebView*, const std::string& t) { logger().Error("Error: " + t); });
+  callbacks.error =
+      guarded([](LudexWebView*, const std::string& t) { logger().Error("Error: " + t); });
   callbacks.httpError = callbacks.error;
   host->Attach(engine::WebViewBackend::current().create(options, std::move(callbacks)));
   if (engine::WebView* view = host->view()) {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -140,7 +140,8 @@ void MarketButton::awake() {
 }
 
 void MarketButton::ShowMarker() {
-  if (engine::GameObject* marker = notificationsObject.get()) marker->setActive(numNotifications > 0);
+  if (engine::GameObject* marker = notificationsObject.get())
+    marker->setActive(numNotifications > 0);
 }
 
 void MarketButton::onEnable() {
@@ -208,8 +209,8 @@ engine::Vec3 MarketButton::SourcePoint(engine::GameObject* from) const {
   // The screen's centre, in the coordinates the coins move in.
   const engine::GameObject* group = coinsGroupObject.get();
   const auto* canvas = group != nullptr ? group->getComponentInParent<engine::Canvas>() : nullptr;
-  const auto* rect = canvas != nullptr ? canvas->gameObject().getComponent<engine::RectTransform>()
-                                       : nullptr;
+  const auto* rect =
+      canvas != nullptr ? canvas->gameObject().getComponent<engine::RectTransform>() : nullptr;
   if (rect == nullptr) return {};
   return {Transition::CentreX(*rect), Transition::CentreY(*rect), 0};
 }
@@ -246,7 +247,9 @@ void MarketButton::TransitionText(int32_t coins, int addedDelay, int time,
   auto easing = std::make_shared<ButtonEasing>(this, std::move(onRepeat), ShownCoins());
   TransitionTargets to;
   to.text = std::to_string(coins);
-  to.easing = [easing](float t, float tMax, float b, float c) { return easing->Linear(t, tMax, b, c); };
+  to.easing = [easing](float t, float tMax, float b, float c) {
+    return easing->Linear(t, tMax, b, c);
+  };
   engine::Ref<MarketButton> self(this);
   to.onComplete = [self, onComplete](engine::GameObject*) {
     if (MarketButton* b = self.get(); b != nullptr && onComplete) onComplete(*b);

@@ -35,7 +35,9 @@ const std::map<std::string, Field, std::less<>>& fieldTable() {
       {"caChecked", [](const TemplateData& d) -> TemplateValue { return d.caChecked; }},
       {"brChecked", [](const TemplateData& d) -> TemplateValue { return d.brChecked; }},
       {"companyName",
-       [](const TemplateData& d) -> TemplateValue { return TemplateData::EscapeHtml(d.companyName); }},
+       [](const TemplateData& d) -> TemplateValue {
+         return TemplateData::EscapeHtml(d.companyName);
+       }},
       {"empty", [](const TemplateData& d) -> TemplateValue { return d.empty; }},
       {"setupIncomplete", [](const TemplateData& d) -> TemplateValue { return d.setupIncomplete; }},
       {"setupComplete", [](const TemplateData& d) -> TemplateValue { return d.setupComplete; }},
@@ -63,12 +65,23 @@ std::string TemplateData::EscapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

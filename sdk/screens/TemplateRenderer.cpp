@@ -9,10 +9,10 @@ namespace {
 
 // The tag patterns, anchored where the scan stands.
 const engine::Regex& anchored(const char* pattern) {
-  static const engine::Regex value = *engine::Regex::compile(
-      std::string("\\G") + TemplateRenderer::VALUE_PATTERN);
-  static const engine::Regex ternary = *engine::Regex::compile(
-      std::string("\\G") + TemplateRenderer::TERNARY_PATTERN);
+  static const engine::Regex value =
+      *engine::Regex::compile(std::string("\\G") + TemplateRenderer::VALUE_PATTERN);
+  static const engine::Regex ternary =
+      *engine::Regex::compile(std::string("\\G") + TemplateRenderer::TERNARY_PATTERN);
   return pattern == TemplateRenderer::VALUE_PATTERN ? value : ternary;
 }
 

@@ -12,18 +12,24 @@ std::string quoted(const std::string& text) { return engine::dumpJson(engine::Js
 
 std::string languageJson(const TemplateStrings& s) {
   const std::pair<const char*, const std::string*> members[] = {
-      {"welcome", &s.welcome},         {"description", &s.description},
-      {"selectCountry", &s.selectCountry}, {"confirmAge", &s.confirmAge},
-      {"ageNotListed", &s.ageNotListed}, {"legalAge", &s.legalAge},
-      {"privacy", &s.privacy},         {"privacyCompany", &s.privacyCompany},
-      {"restrictedAge", &s.restrictedAge}, {"noInternet", &s.noInternet},
+      {"welcome", &s.welcome},
+      {"description", &s.description},
+      {"selectCountry", &s.selectCountry},
+      {"confirmAge", &s.confirmAge},
+      {"ageNotListed", &s.ageNotListed},
+      {"legalAge", &s.legalAge},
+      {"privacy", &s.privacy},
+      {"privacyCompany", &s.privacyCompany},
+      {"restrictedAge", &s.restrictedAge},
+      {"noInternet", &s.noInternet},
       {"comingSoon", &s.comingSoon}};
   std::string out = "{";
   for (const auto& [name, value] : members) {
     if (out.size() > 1) out += ",";
     std::string text = quoted(*value);
     // Only this member holds outside text (the company name); the Part's texts stay as they are.
-    if (std::string_view(name) == "privacyCompany") text = engine::text::replaceAll(text, "<", "\\u003c");
+    if (std::string_view(name) == "privacyCompany")
+      text = engine::text::replaceAll(text, "<", "\\u003c");
     out += quoted(name) + ":" + text;
   }
   return out + "}";

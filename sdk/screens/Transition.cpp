@@ -136,7 +136,9 @@ void Transition::Follow() {
 }
 
 void Transition::Ease(Transitionable& t) {
-  const auto at = [&](float start, float change) { return easing(currentTime, time, start, change); };
+  const auto at = [&](float start, float change) {
+    return easing(currentTime, time, start, change);
+  };
   if (targetAlpha) t.setAlpha(at(startAlpha, deltaAlpha));
   Follow();
   if (targetPositionX || targetPositionY) {

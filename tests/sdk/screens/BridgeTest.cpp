@@ -83,8 +83,8 @@ TEST_F(BridgeTest, FirstUseShowsTheSetUpThenTheMarket) {
   EXPECT_TRUE(LudexUI::setupComplete);
   EXPECT_EQ(LudexCache::GetSetupAge(), 21);
   EXPECT_EQ(LudexCache::GetSetupCountry(), "MX");
-  EXPECT_EQ(market->loads().back(), service.url() + "/marketplace?device=" + ludex->deviceKey +
-                                        "&country=MX&language=es");
+  EXPECT_EQ(market->loads().back(),
+            service.url() + "/marketplace?device=" + ludex->deviceKey + "&country=MX&language=es");
   market->finishLoading();
   EXPECT_TRUE(market->visible());
   ASSERT_TRUE(world.runUntil([&] { return view(LudexUI::SETUP_VIEW) == nullptr; }));

@@ -15,14 +15,20 @@ struct EasingCase {
 
 // Values worked out by hand from the curves; the back curves use 2.7/1.7 and 3.5925/2.5925.
 const EasingCase kCases[] = {
-    {TransitionEasing::Linear, 0.5f, 0.5f},       {TransitionEasing::InQuad, 0.5f, 0.25f},
-    {TransitionEasing::OutQuad, 0.5f, 0.75f},     {TransitionEasing::InOutQuad, 0.25f, 0.125f},
-    {TransitionEasing::InOutQuad, 0.5f, 0.5f},    {TransitionEasing::InOutQuad, 0.75f, 0.875f},
-    {TransitionEasing::OutBack, 0.5f, 1.0875f},   {TransitionEasing::InBack, 0.5f, -0.0875f},
+    {TransitionEasing::Linear, 0.5f, 0.5f},
+    {TransitionEasing::InQuad, 0.5f, 0.25f},
+    {TransitionEasing::OutQuad, 0.5f, 0.75f},
+    {TransitionEasing::InOutQuad, 0.25f, 0.125f},
+    {TransitionEasing::InOutQuad, 0.5f, 0.5f},
+    {TransitionEasing::InOutQuad, 0.75f, 0.875f},
+    {TransitionEasing::OutBack, 0.5f, 1.0875f},
+    {TransitionEasing::InBack, 0.5f, -0.0875f},
     {TransitionEasing::InOutBack, 0.25f, -0.0995313f},
     {TransitionEasing::InOutBack, 0.75f, 1.0995313f},
-    {TransitionEasing::InSine, 0.5f, 0.2928932f}, {TransitionEasing::OutSine, 0.5f, 0.7071068f},
-    {TransitionEasing::InOutSine, 0.5f, 0.5f},    {TransitionEasing::InOutSine, 0.25f, 0.1464466f},
+    {TransitionEasing::InSine, 0.5f, 0.2928932f},
+    {TransitionEasing::OutSine, 0.5f, 0.7071068f},
+    {TransitionEasing::InOutSine, 0.5f, 0.5f},
+    {TransitionEasing::InOutSine, 0.25f, 0.1464466f},
 };
 
 TEST(EasingTest, MidpointsMatchTheCurves) {
@@ -42,7 +48,8 @@ TEST(EasingTest, EveryCurveStartsAtStartAndEndsAtTarget) {
   }
 }
 
-// The sampled extremes of the back curves: the overshoot past the target and the dip below the start.
+// The sampled extremes of the back curves: the overshoot past the target and the dip below the
+// start.
 TEST(EasingTest, BackCurvesOvershootAndDip) {
   float outMax = 0, inMin = 0, inOutMin = 0, inOutMax = 0;
   for (int i = 0; i <= 1000; ++i) {

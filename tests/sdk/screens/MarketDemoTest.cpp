@@ -27,8 +27,8 @@ TEST(MarketDemoTest, SetUpAndMarketInWebKitWindows) {
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   const int status = pclose(pipe);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  for (const char* step : {"market opened", "set-up complete", "marketplace shown",
-                           "market closed, wallet 0"}) {
+  for (const char* step :
+       {"market opened", "set-up complete", "marketplace shown", "market closed, wallet 0"}) {
     EXPECT_NE(output.find(step), std::string::npos) << step << "\n" << output;
   }
   const engine::Json state = service.state();

@@ -64,19 +64,20 @@ struct MapTemplates {
 
 TEST(TemplateStringsTest, EveryLanguageByteForByte) {
   const std::string json = TemplateStringsContainer("").ToJson();
-  for (const char* exact : {
-           R"("description":"The rewards marketplace<br>for gamers!")",
-           R"("description":"El mercardo de recompensas<br>para gamers!")",
-           R"("description":"O mercado de recompensas<br>para jogadores!")",
-           R"("ageNotListed":"I'm NOT older than 18")",
-           R"("ageNotListed":"Não tenho mais de 18 anos")",
-           R"("privacyCompany":"App privacy policy")",
-           R"("privacyCompany":"Politicas de privacidad de App")",
-           R"("privacyCompany":"Política de Privacidade do App")",
-           R"("restrictedAge":"Lo sentimos, pero el mercado de Ludex no está diseñado para tu grupo de edad")",
-           R"("noInternet":"O mercado Ludex precisa de uma conexão ativa com a internet")",
-           R"("comingSoon":"¡Próximamente en tu país!")",
-       }) {
+  for (
+      const char* exact : {
+          R"("description":"The rewards marketplace<br>for gamers!")",
+          R"("description":"El mercardo de recompensas<br>para gamers!")",
+          R"("description":"O mercado de recompensas<br>para jogadores!")",
+          R"("ageNotListed":"I'm NOT older than 18")",
+          R"("ageNotListed":"Não tenho mais de 18 anos")",
+          R"("privacyCompany":"App privacy policy")",
+          R"("privacyCompany":"Politicas de privacidad de App")",
+          R"("privacyCompany":"Política de Privacidade do App")",
+          R"("restrictedAge":"Lo sentimos, pero el mercado de Ludex no está diseñado para tu grupo de edad")",
+          R"("noInternet":"O mercado Ludex precisa de uma conexão ativa com a internet")",
+          R"("comingSoon":"¡Próximamente en tu país!")",
+      }) {
     EXPECT_NE(json.find(exact), std::string::npos) << exact;
   }
   EXPECT_EQ(json.rfind(R"({"en":{"welcome":"Welcome to Ludex","description")", 0), 0u);
@@ -90,7 +91,8 @@ TEST(TemplateRendererTest, TagsRenderValuesComponentsAndImages) {
   t.files["Ludex/Web/Components/done"] = "<b>done {{coins}}</b>";
   t.files["Ludex/Web/Components/setup"] = "<i>setup</i>";
   t.files["Ludex/Web/Images/coin"] = "<svg>{{coins}}</svg>";
-  t.vars = {{"coins", 250}, {"setupComplete", false}, {"comingSoon", true}, {"name", std::string("")}};
+  t.vars = {
+      {"coins", 250}, {"setupComplete", false}, {"comingSoon", true}, {"name", std::string("")}};
   std::string error;
   EXPECT_EQ(*t.render("{{setupComplete?@done:@setup}}|{{coins}}|{{comingSoon}}|{{%coin}}", error),
             "<i>setup</i>|250|true|<svg>{{coins}}</svg>");
@@ -160,12 +162,12 @@ TEST_F(OfflinePageTest, SetUpDonePageSaysThereIsNoConnection) {
 
 TEST_F(OfflinePageTest, HostileCompanyValuesStayText) {
   LudexWeb::Initialize("en", "US");
-  LudexWeb::SetCompany("</script><script>alert(1)</script>{{coins}}\"'&",
-                       "javascript:alert(1)");
+  LudexWeb::SetCompany("</script><script>alert(1)</script>{{coins}}\"'&", "javascript:alert(1)");
   std::string page = render();
   EXPECT_EQ(page.find("<script>alert(1)"), std::string::npos);
-  EXPECT_NE(page.find(R"(\u003c/script>\u003cscript>alert(1)\u003c/script>{{coins}}\"'& privacy policy)"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(R"(\u003c/script>\u003cscript>alert(1)\u003c/script>{{coins}}\"'& privacy policy)"),
+      std::string::npos);
   EXPECT_EQ(page.find("javascript:"), std::string::npos);
   EXPECT_EQ(page.find("data-company=\"privacyCompany\""), std::string::npos);  // no link
   // The Part's own texts keep their markup byte for byte.
@@ -193,8 +195,8 @@ TEST_F(OfflinePageTest, ExportForBrowserTests) {
   const char* dir = std::getenv("LUDEX_PAGE_EXPORT");
   if (dir == nullptr) GTEST_SKIP() << "LUDEX_PAGE_EXPORT not set";
   std::filesystem::create_directories(dir);
-  const std::pair<const char*, std::vector<std::string>> pages[] = {
-      {"MX", {"US", "MX", "BR"}}, {"FR", {"US", "MX"}}};
+  const std::pair<const char*, std::vector<std::string>> pages[] = {{"MX", {"US", "MX", "BR"}},
+                                                                    {"FR", {"US", "MX"}}};
   for (const auto& [country, markets] : pages) {
     LudexWeb::Reset();
     LudexWeb::Initialize("en", country);

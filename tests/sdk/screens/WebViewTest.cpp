@@ -74,10 +74,10 @@ TEST_F(WebViewTest, RequestsAndScripts) {
                                "http://127.0.0.1:8642/market%20place?device=a%20b",
                                "file://" + engine::text::replaceAll(data, " ", "%20") + "?t=12",
                                "file:///tmp/with%20space/page.html"}));
-  EXPECT_EQ(view->scripts(), (std::vector<std::string>{"lx.marketplace.setCoins(250);",
-                                                       "lx.marketplace.clearIntercept(true);",
-                                                       "lx.marketplace.clearIntercept(false);",
-                                                       "window.stop();"}));
+  EXPECT_EQ(view->scripts(),
+            (std::vector<std::string>{"lx.marketplace.setCoins(250);",
+                                      "lx.marketplace.clearIntercept(true);",
+                                      "lx.marketplace.clearIntercept(false);", "window.stop();"}));
 }
 
 TEST_F(WebViewTest, PageCallbacksReachTheListenerUnescaped) {
