@@ -8,6 +8,7 @@
 #include "engine/content/AssetLibrary.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/json/Json.h"
+#include "engine/web/HtmlText.h"
 #include "engine/web/UriText.h"
 
 namespace ludex_service {
@@ -59,29 +60,7 @@ std::string offerCards(const std::string& device, const std::string& language, d
 }  // namespace
 
 std::string MarketplacePages::EscapeHtml(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return engine::html::escape(text);
 }
 
 std::string MarketplacePages::Fill(const std::string& page,

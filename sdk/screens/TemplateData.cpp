@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/util/Text.h"
+#include "engine/web/HtmlText.h"
 
 namespace ludex {
 namespace {
@@ -60,32 +61,7 @@ std::optional<TemplateValue> TemplateData::Get(std::string_view name) const {
   return it->second(*this);
 }
 
-std::string TemplateData::EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string TemplateData::EscapeHtml(std::string_view text) { return engine::html::escape(text); }
 
 std::string TemplateData::WebAddressOnly(const std::string& address) {
   const std::string lower = engine::text::toLower(address.substr(0, 8));
