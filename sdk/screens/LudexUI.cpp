@@ -500,7 +500,8 @@ void LudexUI::WebListener(LudexWebView& webView, MarketButton* button, const std
   const size_t hash = raw.find('#');
   if (hash != std::string::npos) {
     const std::string anchor = engine::uri::percentDecode(raw.substr(hash));
-    const auto action = engine::Regex::compile("^#(\\w*)")->match(anchor);
+    static const engine::Regex actionPattern = *engine::Regex::compile("^#(\\w*)");
+    const auto action = actionPattern.match(anchor);
     const std::string actionName = action ? action->group(1) : std::string();
     const bool wasError = anchor.find("error") != std::string::npos;
     const std::string gift = token(anchor, "gift", "\\w*").value_or("");
@@ -514,16 +515,8 @@ void LudexUI::WebListener(LudexWebView& webView, MarketButton* button, const std
         logger().Warn("Ignored a coin count that does not fit: " + digits->substr(0, 24));
       }
     }
-    if (actionName == "backclose" || actionName == "renew" ||
-        engine::text::startsWith(actionName, "login")) {
-      HandleAction(webView, actionName, anchor, wasError, gift);
-      if (actionName == "backclose" || actionName == "renew" || actionName == "logingoogle" ||
-          actionName == "loginfacebook" || actionName == "loginapple") {
-        return;
-      }
-    } else {
-      HandleAction(webView, actionName, anchor, wasError, gift);
-    }
+    // The closing, renewing and login messages end the handling here.
+    if (HandleAction(webView, actionName, anchor, wasError, gift)) return;
   }
   if (&webView == offlineWebview().get() || type != "loaded") return;
   isLoaded = true;
@@ -533,7 +526,7 @@ void LudexUI::WebListener(LudexWebView& webView, MarketButton* button, const std
   HideOfflineWebview(1000);
 }
 
-void LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
+bool LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
                            const std::string& anchor, bool wasError, const std::string& gift) {
   if (action == "backclose") {
     Report("lx-tap-back", true);
@@ -541,10 +534,12 @@ void LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
     HideWebview(wasError);
     HideOfflineWebview(0);
     shouldShow().reset();  // also when there is no market view: the button opens again
-  } else if (action == "checkout") {
+    return true;
+  }
+  if (action == "checkout") {
     if (anchor.find("close") != std::string::npos) {
       HidePartnerWebview(wasError);
-      return;
+      return false;
     }
     const std::string partner =
         base64Text(token(anchor, "partner", "[A-Za-z0-9+/]+={0,2}").value_or(""));
@@ -557,7 +552,7 @@ void LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
     if (!partner.empty()) {
       if (!webAddress(partner)) {
         logger().Warn("Ignored a partner page that is not a web address");
-        return;
+        return false;
       }
       ShowPartnerWebview(partner, pixels);
     }
@@ -572,9 +567,12 @@ void LudexUI::HandleAction(LudexWebView& webView, const std::string& action,
     Report("lx-tap-logout", false);
   } else if (action == "renew") {
     Renew(anchor);
+    return true;
   } else if (action == "logingoogle" || action == "loginfacebook" || action == "loginapple") {
     OpenLogin(action);
+    return true;
   }
+  return false;
 }
 
 void LudexUI::SetupCompleted(LudexWebView&, const std::string& anchor) {

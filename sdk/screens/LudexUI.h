@@ -103,7 +103,8 @@ class LudexUI {
   static void PushCoins();
   static void Report(const std::string& id, bool toggleSession);
   static bool FromOwnOrigin(const LudexWebView& webView, const std::string& rawAddress);
-  static void HandleAction(LudexWebView& webView, const std::string& action,
+  // True when the message's handling ends with the action.
+  static bool HandleAction(LudexWebView& webView, const std::string& action,
                            const std::string& anchor, bool wasError, const std::string& gift);
   static void SetupCompleted(LudexWebView& webView, const std::string& anchor);
   static void Renew(const std::string& anchor);
