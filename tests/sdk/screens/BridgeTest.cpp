@@ -166,6 +166,8 @@ TEST_F(BridgeTest, MagicLinkValuesAreEncodedAndBuildTheMarketView) {
   EXPECT_NE(loaded.find("magic=abc%2523renew-deviceEVIL%26x%3D1&signature="), std::string::npos)
       << loaded;
   market->deliverLoaded(loaded);
+  // Even an escaped "#" that reached an address is no anchor: the raw fragment is read.
+  market->deliverLoaded(service.url() + "/login/magic?device=x&magic=abc%23renew-deviceEVIL");
   EXPECT_EQ(ludex->deviceKey, key);
   EXPECT_EQ(LudexCache::GetDeviceKey(), key);
 }
@@ -187,13 +189,14 @@ TEST_F(BridgeTest, OfflineSetUpClosedOpensAgain) {
   LudexUI::install();
   world.start();
   world.frames(5);
-  LudexUI::ShowMarket(nullptr);
+  MarketButton* market = button(world);
+  LudexUI::ShowMarket(market);
   ASSERT_EQ(view(LudexUI::MARKET_VIEW), nullptr);
   engine::HeadlessWebView* setup = view(LudexUI::SETUP_VIEW);
   ASSERT_NE(setup, nullptr);
   setup->deliverMessage(offlinePage() + "#backclose");
   ASSERT_TRUE(world.runUntil([&] { return view(LudexUI::SETUP_VIEW) == nullptr; }));
-  LudexUI::ShowMarket(nullptr);
+  LudexUI::ShowMarket(market);
   setup = view(LudexUI::SETUP_VIEW);
   ASSERT_NE(setup, nullptr);
   EXPECT_TRUE(setup->visible()) << "the button opens the set-up again";
