@@ -202,6 +202,41 @@ TEST_F(BridgeTest, OfflineSetUpClosedOpensAgain) {
   EXPECT_TRUE(setup->visible()) << "the button opens the set-up again";
 }
 
+TEST_F(BridgeTest, NeverDestroyedMarketReopensWithoutReloading) {
+  testkit::LudexWorld world(service.url());
+  start(world);
+  LudexUI::destroyMarketOn = DestroyMarket::Never;
+  LudexCache::SetSetupCountry("US");
+  LudexCache::SetSetupAge(30);
+  LudexUI::setupComplete = true;
+  MarketButton* market = button(world);
+  LudexUI::ShowMarket(market);
+  engine::HeadlessWebView* view = this->view(LudexUI::MARKET_VIEW);
+  ASSERT_NE(view, nullptr);
+  view->finishLoading();
+  const size_t loads = view->loads().size();
+  view->deliverMessage(service.url() + "/marketplace#backclose");
+  ASSERT_TRUE(world.runUntil([&] { return !view->visible(); }));
+  world.frames(60);
+  ASSERT_EQ(this->view(LudexUI::MARKET_VIEW), view) << "kept";
+  LudexUI::ShowMarket(market);
+  EXPECT_TRUE(view->visible());
+  EXPECT_EQ(view->loads().size(), loads) << "shown again as it was";
+}
+
+TEST_F(BridgeTest, NotificationMarkersFollowTheCount) {
+  testkit::LudexWorld world;
+  LudexUI::install();
+  world.start();
+  MarketButton* market = button(world);
+  market->notificationsObject = world.world().createObject("Marker");
+  LudexUI::SetNotifications(2);
+  EXPECT_TRUE(market->notificationsObject->activeSelf());
+  EXPECT_EQ(LudexCache::GetNumNotifications(), 2);
+  LudexUI::SetNotifications(0);
+  EXPECT_FALSE(market->notificationsObject->activeSelf());
+}
+
 TEST_F(BridgeTest, FadesStandStillWithoutFocus) {
   testkit::LudexWorld world;
   LudexUI::install();
