@@ -45,14 +45,15 @@ std::string offerCards(const std::string& device, const std::string& language, d
   for (const auto& offer : offers()) {
     const std::string id = engine::jsonString(offer, "id");
     const double price = engine::jsonInt(offer, "price");
-    out += MarketplacePages::Fill(templateText("offer"),
-                                  {{"id", id},
-                                   {"name", engine::jsonString(offer, "name")},
-                                   {"picture", engine::jsonString(offer, "picture")},
-                                   {"price", whole(price)},
-                                   {"device", device},
-                                   {"language", language},
-                                   {"disabled", price > balance ? "disabled" : ""}});
+    out += MarketplacePages::Fill(
+        templateText("offer"),
+        {{"id", id},
+         {"name", engine::jsonString(offer, "name")},
+         {"html_picture", templateText(engine::jsonString(offer, "picture"))},
+         {"price", whole(price)},
+         {"device", device},
+         {"language", language},
+         {"disabled", price > balance ? "disabled" : ""}});
   }
   return out;
 }
@@ -101,7 +102,9 @@ void MarketplacePages::route(httplib::Server& server) {
     std::string gifts;
     for (const auto& g : records.gifts) {
       if (g.deviceKey != device || g.redeemed) continue;
-      gifts += Fill(templateText("gift"), {{"token", g.token}, {"name", g.name}});
+      gifts +=
+          Fill(templateText("gift"),
+               {{"token", g.token}, {"name", g.name}, {"html_icon", templateText("icon-gift")}});
     }
     sendPage(res, Fill(templateText("marketplace"),
                        {{"device", device},
@@ -112,6 +115,7 @@ void MarketplacePages::route(httplib::Server& server) {
                         {"html_offers", offerCards(device, language, known->coins)},
                         {"html_gifts", gifts},
                         {"html_style", templateText("style")},
+                        {"html_coin", templateText("icon-coin")},
                         {"html_script", templateText("script")}}));
   });
   server.Post("/marketplace/checkout", [this](const httplib::Request& req, httplib::Response& res) {
