@@ -32,13 +32,14 @@ class BridgeTest : public ::testing::Test {
     engine::WebViewBackend::install(nullptr);
   }
 
-  // The SDK started with its screens and initialised against the service.
-  Ludex* start(testkit::LudexWorld& world) {
+  // The SDK started with its screens and initialised against the service (which hands the
+  // screens the device key); the key is returned.
+  std::string start(testkit::LudexWorld& world) {
     LudexUI::install();
-    Ludex* ludex = world.start();
-    EXPECT_TRUE(world.runUntil([&] { return ludex->initialized; }));
+    world.start();
+    EXPECT_TRUE(world.runUntil([] { return !LudexUI::deviceKey.empty(); }));
     EXPECT_TRUE(world.runUntilDrained());
-    return ludex;
+    return LudexUI::deviceKey;
   }
   engine::HeadlessWebView* view(const char* name) const { return backend->find(name); }
   // A market button on the interface, shown as the service reports the marketplace active.
@@ -63,7 +64,7 @@ class BridgeTest : public ::testing::Test {
 
 TEST_F(BridgeTest, FirstUseShowsTheSetUpThenTheMarket) {
   testkit::LudexWorld world(service.url());
-  Ludex* ludex = start(world);
+  start(world);
   Session::Start();
   LudexUI::ShowMarket(button(world));
   engine::HeadlessWebView* setup = view(LudexUI::SETUP_VIEW);
@@ -73,7 +74,7 @@ TEST_F(BridgeTest, FirstUseShowsTheSetUpThenTheMarket) {
   EXPECT_TRUE(setup->visible());
   EXPECT_FALSE(market->visible());
   EXPECT_EQ(market->loads().back(),
-            service.url() + "/marketplace?device=" + ludex->deviceKey + "&language=en");
+            service.url() + "/marketplace?device=" + LudexCache::GetDeviceKey() + "&language=en");
   ASSERT_FALSE(setup->loads().empty());
   EXPECT_EQ(setup->loads().back().rfind(LudexWeb::webPath() + "?t=", 0), 0u);
   EXPECT_TRUE(Ludex::preserveSession) << "play in the marketplace does not count";
@@ -83,15 +84,16 @@ TEST_F(BridgeTest, FirstUseShowsTheSetUpThenTheMarket) {
   EXPECT_TRUE(LudexUI::setupComplete);
   EXPECT_EQ(LudexCache::GetSetupAge(), 21);
   EXPECT_EQ(LudexCache::GetSetupCountry(), "MX");
-  EXPECT_EQ(market->loads().back(),
-            service.url() + "/marketplace?device=" + ludex->deviceKey + "&country=MX&language=es");
+  EXPECT_EQ(market->loads().back(), service.url() + "/marketplace?device=" +
+                                        LudexCache::GetDeviceKey() + "&country=MX&language=es");
   market->finishLoading();
   EXPECT_TRUE(market->visible());
   ASSERT_TRUE(world.runUntil([&] { return view(LudexUI::SETUP_VIEW) == nullptr; }));
   ASSERT_TRUE(world.runUntilDrained());
-  ASSERT_TRUE(world.runUntil([&] { return device(ludex->deviceKey)["setup_age"] == "21"; }))
-      << device(ludex->deviceKey).dump();
-  EXPECT_EQ(device(ludex->deviceKey)["setup_country"], "MX");
+  ASSERT_TRUE(world.runUntil([&] {
+    return device(LudexCache::GetDeviceKey())["setup_age"] == "21";
+  })) << device(LudexCache::GetDeviceKey()).dump();
+  EXPECT_EQ(device(LudexCache::GetDeviceKey())["setup_country"], "MX");
   const auto events = service.events("lx-setupcomplete");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["data"]["state"], "MX_es");
@@ -99,7 +101,7 @@ TEST_F(BridgeTest, FirstUseShowsTheSetUpThenTheMarket) {
 
 TEST_F(BridgeTest, BackCloseAppliesCoinsAndGiftAndFadesOut) {
   testkit::LudexWorld world(service.url());
-  Ludex* ludex = start(world);
+  start(world);
   LudexCache::SetSetupCountry("US");
   LudexCache::SetSetupAge(30);
   LudexUI::setupComplete = true;
@@ -112,7 +114,7 @@ TEST_F(BridgeTest, BackCloseAppliesCoinsAndGiftAndFadesOut) {
   market->deliverMessage(service.url() + "/marketplace?device=x#backclose-coins250-giftAB12");
   EXPECT_EQ(LudexCache::GetCoins(), 250);
   EXPECT_EQ(MarketButton::startCoins, 250);
-  EXPECT_TRUE(ludex->giftTokens->contains("AB12"));
+  EXPECT_TRUE(LudexCache::GetGiftTokens()->contains("AB12"));
   EXPECT_FALSE(Ludex::preserveSession) << "the session resumed";
   ASSERT_TRUE(world.runUntil([&] { return view(LudexUI::MARKET_VIEW) == nullptr; }))
       << "faded out and destroyed on close";
@@ -121,8 +123,7 @@ TEST_F(BridgeTest, BackCloseAppliesCoinsAndGiftAndFadesOut) {
 
 TEST_F(BridgeTest, HostileOriginsAndValuesChangeNothing) {
   testkit::LudexWorld world(service.url());
-  Ludex* ludex = start(world);
-  const std::string key = ludex->deviceKey;
+  const std::string key = start(world);
   LudexUI::ShowMarket(nullptr);
   engine::HeadlessWebView* market = view(LudexUI::MARKET_VIEW);
   engine::HeadlessWebView* setup = view(LudexUI::SETUP_VIEW);
@@ -133,7 +134,7 @@ TEST_F(BridgeTest, HostileOriginsAndValuesChangeNothing) {
   market->deliverMessage(service.url() + ".evil.test/#renew-deviceEVIL");
   setup->deliverMessage("file:///tmp/other.html#setupcomplete-countryUS-languageen-age30");
   EXPECT_EQ(LudexCache::GetCoins(), 0);
-  EXPECT_EQ(ludex->deviceKey, key);
+  EXPECT_EQ(LudexCache::GetDeviceKey(), key);
   EXPECT_FALSE(LudexUI::setupComplete);
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 3u);
   // Partner pages only over the web.
@@ -156,10 +157,9 @@ TEST_F(BridgeTest, HostileOriginsAndValuesChangeNothing) {
 
 TEST_F(BridgeTest, MagicLinkValuesAreEncodedAndBuildTheMarketView) {
   testkit::LudexWorld world(service.url());
-  Ludex* ludex = start(world);
-  const std::string key = ludex->deviceKey;
+  const std::string key = start(world);
   ASSERT_EQ(view(LudexUI::MARKET_VIEW), nullptr);
-  ludex->CheckDeeplink("pondaro://lx-magiclogin/abc%23renew-deviceEVIL&x=1");
+  LudexDevice::activate("pondaro://lx-magiclogin/abc%23renew-deviceEVIL&x=1");
   engine::HeadlessWebView* market = view(LudexUI::MARKET_VIEW);
   ASSERT_NE(market, nullptr) << "the magic login builds the market view it needs";
   const std::string loaded = market->loads().back();
@@ -168,18 +168,18 @@ TEST_F(BridgeTest, MagicLinkValuesAreEncodedAndBuildTheMarketView) {
   market->deliverLoaded(loaded);
   // Even an escaped "#" that reached an address is no anchor: the raw fragment is read.
   market->deliverLoaded(service.url() + "/login/magic?device=x&magic=abc%23renew-deviceEVIL");
-  EXPECT_EQ(ludex->deviceKey, key);
   EXPECT_EQ(LudexCache::GetDeviceKey(), key);
+  EXPECT_EQ(LudexUI::deviceKey, key);
 }
 
 TEST_F(BridgeTest, RenewTakesTheNewKeyAndClearsTheWallet) {
   testkit::LudexWorld world(service.url());
-  Ludex* ludex = start(world);
+  start(world);
   LudexCache::SetCoins(40);
   LudexUI::ShowMarket(nullptr);
   view(LudexUI::MARKET_VIEW)->deliverMessage(service.url() + "/m#renew-deviceNEWKEY123");
-  EXPECT_EQ(ludex->deviceKey, "NEWKEY123");
   EXPECT_EQ(LudexCache::GetDeviceKey(), "NEWKEY123");
+  EXPECT_EQ(LudexUI::deviceKey, "NEWKEY123");
   EXPECT_EQ(LudexCache::GetCoins(), 0);
   EXPECT_FALSE(LudexUI::setupComplete);
 }
