@@ -6,9 +6,11 @@ namespace ludex_demo {
 
 std::string DemoOptions::usage() {
   return "usage: ludex-demo [--host URL] [--seconds N] [--data-dir DIR] [--gift TOKEN]\n"
-         "                  [--verbose] [--ludex-key KEY] [--ludex-secret SECRET]\n"
+         "                  [--market] [--verbose] [--ludex-key KEY] [--ludex-secret SECRET]\n"
          "Starts a session, plays N seconds, checkpoints, logs an event, redeems a gift,\n"
-         "stops and quits, as a game does with the Ludex SDK.\n";
+         "stops and quits, as a game does with the Ludex SDK. --market opens the marketplace\n"
+         "from a market button (WebKitGTK windows when a display is there), completes the\n"
+         "set-up with the device's market and closes it from the page's back link.\n";
 }
 
 std::optional<DemoOptions> DemoOptions::parse(const std::vector<std::string>& args,
@@ -27,6 +29,8 @@ std::optional<DemoOptions> DemoOptions::parse(const std::vector<std::string>& ar
       o.help = true;
     } else if (arg == "--verbose") {
       o.verbose = true;
+    } else if (arg == "--market") {
+      o.market = true;
     } else if (arg == "--host" || arg == "--data-dir" || arg == "--gift" || arg == "--seconds") {
       const auto v = value();
       if (!v) return std::nullopt;

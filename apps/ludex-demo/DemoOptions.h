@@ -13,6 +13,7 @@ struct DemoOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> gift;  // a gift token to redeem, as the marketplace hands one over
   bool verbose = false;
+  bool market = false;  // open the marketplace from a market button, set up, close it
   bool help = false;
   std::vector<std::string> sdkArgs;  // --ludex-* flags, passed on to the SDK
 

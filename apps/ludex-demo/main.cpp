@@ -12,13 +12,18 @@
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileStore.h"
+#include "engine/ui/Text.h"
+#include "engine/web/WebViewBackend.h"
 #include "ludex/Event.h"
 #include "ludex/Gift.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexDevice.h"
 #include "ludex/LudexSettings.h"
+#include "ludex/MarketButton.h"
 #include "ludex/Session.h"
 #include "sdk/core/LudexNetwork.h"
+#include "sdk/screens/LudexUI.h"
+#include "sdk/screens/LudexWebView.h"
 
 namespace {
 
@@ -32,8 +37,10 @@ bool runFrames(engine::World& world, double seconds, const std::function<bool()>
   while (Clock::now() < end) {
     if (done && done()) return true;
     std::this_thread::sleep_for(kFrame);
-    // The host loop progresses HTTP exchanges once per frame, as the engine's runtime does.
+    // The host loop progresses HTTP exchanges and the web views once per frame, as the
+    // engine's runtime does.
     engine::HttpClient::instance().poll();
+    engine::WebViewBackend::current().pump();
     const auto now = Clock::now();
     world.frame(std::chrono::duration<float>(now - last).count());
     last = now;
@@ -81,6 +88,64 @@ void redeem(engine::World& world, const std::string& token) {
   if (!heard) std::cout << "gift not redeemed\n";
 }
 
+// A market button as a game puts one on its interface: counter, marker and coin parent.
+ludex::MarketButton* marketButton(engine::World& world) {
+  engine::GameObject* go = world.createObject("Market Button", nullptr, false);
+  engine::GameObject* label = world.createObject("Coins", &go->transform());
+  label->addComponent<engine::Text>();
+  engine::GameObject* marker = world.createObject("Marker", &go->transform());
+  engine::GameObject* coins = world.createObject("Coin Layer", &go->transform());
+  auto* button = go->addComponent<ludex::MarketButton>();
+  button->coinsTextObject = label;
+  button->notificationsObject = marker;
+  button->coinsGroupObject = coins;
+  go->setActive(true);
+  return button;
+}
+
+// Clicks an element of a view's page every half second until the condition holds.
+bool clickUntil(engine::World& world, const std::shared_ptr<ludex::LudexWebView>& view,
+                const std::string& id, const std::function<bool()>& done) {
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < end) {
+    if (done()) return true;
+    if (view)
+      view->Evaluate("document.getElementById('" + id + "') && document.getElementById('" + id +
+                     "').click();");
+    runFrames(world, 0.5, done);
+  }
+  return done();
+}
+
+// Release of the market button, the set-up, and the page's back link.
+bool visitMarket(engine::World& world) {
+  ludex::MarketButton* button = marketButton(world);
+  runFrames(world, 2, [&] { return button->gameObject().activeSelf(); });
+  ludex::LudexUI::ShowMarket(button);
+  std::cout << "market opened\n";
+  if (!ludex::LudexUI::setupComplete) {
+    if (!clickUntil(world, ludex::LudexUI::offlineWebview(), "legalAge",
+                    [] { return ludex::LudexUI::setupComplete; })) {
+      return false;
+    }
+    std::cout << "set-up complete\n";
+  }
+  const auto shown = [] {
+    const auto& market = ludex::LudexUI::webview();
+    return market && market->isVisible() && ludex::LudexUI::isLoaded;
+  };
+  if (!runFrames(world, 30, shown)) return false;
+  std::cout << "marketplace shown\n";
+  if (!clickUntil(world, ludex::LudexUI::webview(), "back", [] {
+        const auto& market = ludex::LudexUI::webview();
+        return !market || !market->isVisible();
+      })) {
+    return false;
+  }
+  std::cout << "market closed, wallet " << ludex::LudexUI::coins << "\n";
+  return true;
+}
+
 int play(const ludex_demo::DemoOptions& options) {
   engine::World world;
   ludex::Ludex* sdk = ludex::Ludex::bootstrap(world);
@@ -91,6 +156,10 @@ int play(const ludex_demo::DemoOptions& options) {
     return 1;
   }
   std::cout << "initialised, wallet " << sdk->coins << "\n";
+  if (options.market && !visitMarket(world)) {
+    std::cerr << "ludex-demo: the marketplace did not open and close\n";
+    return 3;
+  }
 
   ludex::Session::Start();
   std::cout << "playing " << options.seconds << " s\n";
@@ -131,5 +200,9 @@ int main(int argc, char** argv) {
   }
   useDataFolder(options->dataDir);
   configureSdk(*options);
+  if (options->market) {
+    engine::WebViewBackend::install(engine::WebViewBackend::choose(false));
+    ludex::LudexUI::install();
+  }
   return play(*options);
 }

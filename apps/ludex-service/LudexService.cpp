@@ -1,5 +1,7 @@
 #include "apps/ludex-service/LudexService.h"
 
+#include <cmath>
+
 #include "apps/ludex-service/BodyMembers.h"
 #include "apps/ludex-service/LudexContents.h"
 #include "engine/crypto/Crypto.h"
@@ -158,6 +160,20 @@ LudexService::GiftGrant LudexService::grantGift(ServiceStore::Gift& gift) {
   if (gift.token.empty()) gift.token = freshKey();
   gift.grantedAt = clock_();
   return store_.insertGift(gift) ? GiftGrant::Granted : GiftGrant::TokenTaken;
+}
+
+bool LudexService::adjustCoins(const std::string& deviceKey, double delta, double& balance) {
+  std::lock_guard lock(mutex_);
+  ServiceStore::Transaction transaction(store_);
+  const auto device = store_.findDevice(deviceKey);
+  if (!device || !std::isfinite(delta) || device->coins + delta < 0) {
+    balance = device ? device->coins : 0;
+    return false;
+  }
+  store_.addCoins(deviceKey, delta);
+  balance = device->coins + delta;
+  transaction.commit();
+  return true;
 }
 
 }  // namespace ludex_service

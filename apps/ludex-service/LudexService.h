@@ -41,6 +41,10 @@ class LudexService {
   bool configure(const engine::Json& changes, std::string& error);
   // An empty token gets a fresh one.
   GiftGrant grantGift(ServiceStore::Gift& gift);
+  // Adds delta to the device's wallet (a purchase takes, a test grant gives); false, with nothing
+  // changed, for an unknown device or a wallet that would fall below 0. `balance` is the wallet
+  // afterwards.
+  bool adjustCoins(const std::string& deviceKey, double delta, double& balance);
 
  private:
   ServiceAnswer dispatch(Endpoint endpoint, RequestAuthenticator::Request& request);

@@ -8,6 +8,7 @@
 
 #include "apps/ludex-service/AdminApi.h"
 #include "apps/ludex-service/LudexService.h"
+#include "apps/ludex-service/MarketplacePages.h"
 
 namespace ludex_service {
 namespace {
@@ -63,6 +64,7 @@ struct ServiceServer::Impl {
   LogSink log;
   std::unique_ptr<LudexService> service;
   std::unique_ptr<AdminApi> admin;
+  std::unique_ptr<MarketplacePages> pages;
   httplib::Server api;
   httplib::Server adminServer;
   std::thread apiThread;
@@ -95,6 +97,8 @@ struct ServiceServer::Impl {
                  send(res, service->handle(endpoint, req.body, signatureOf(req, holder)));
                });
     }
+    pages = std::make_unique<MarketplacePages>(*service, options.appKey);
+    pages->route(api);
   }
 
   void routeAdmin() {
@@ -111,6 +115,7 @@ struct ServiceServer::Impl {
     adminServer.Get("/admin/state", [this](const httplib::Request&, httplib::Response& res) {
       send(res, admin->state());
     });
+    pages->routeAdmin(adminServer);
   }
 
   static int bind(httplib::Server& server, const std::string& host, int port) {

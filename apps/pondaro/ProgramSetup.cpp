@@ -12,9 +12,11 @@
 #include "engine/services/AdsService.h"
 #include "engine/services/SimulatedAds.h"
 #include "engine/util/Log.h"
+#include "engine/web/WebViewBackend.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexDevice.h"
 #include "ludex/LudexSettings.h"
+#include "sdk/screens/LudexUI.h"
 
 namespace pondaro::app {
 namespace {
@@ -72,6 +74,9 @@ engine::Runtime::Hooks runtimeHooks() {
     // The rewards SDK is up before the first scene and outlives every scene change.
     ludex::LudexSettings::setOverrides(ludex::LudexOverrides::fromFlags(options.settings));
     ludex::LudexDevice::current().appName = "Pondaro";
+    // The marketplace shows in WebKitGTK windows beside the game; headless runs record only.
+    engine::WebViewBackend::install(engine::WebViewBackend::choose(options.headless));
+    ludex::LudexUI::install();
     ludex::Ludex::bootstrap(world);
     // The farm, unless another scene is asked for.
     const auto scene = options.settings.find("scene");

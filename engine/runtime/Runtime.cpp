@@ -15,6 +15,8 @@
 #include "engine/time/TestClock.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "engine/web/WebViewBackend.h"
+#include "engine/web/WebViewFocus.h"
 
 namespace engine {
 
@@ -84,13 +86,19 @@ void Runtime::loop(World& world) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int frames = 0;
+  WebViewFocus focus;
   while (!quit_ && !Application::quitRequested()) {
     if (options_.frames >= 0 && frames >= options_.frames) break;
     if (script_ && script_->finished() && !options_.screenshot && options_.frames < 0) break;
     PlatformEvents events;
     platform_->pump(events);
     if (events.quit) break;
-    for (bool f : events.focus) world.queueFocus(f);
+    WebViewBackend& webViews = WebViewBackend::current();
+    webViews.pump();
+    const float focusDt = platform_->headless()
+                              ? kHeadlessFrameTime
+                              : std::chrono::duration<float>(clock::now() - last).count();
+    for (bool f : focus.filter(events.focus, focusDt, webViews.hasFocus())) world.queueFocus(f);
     if (script_) script_->beforeFrame(Time::timeAsDouble());
     if (quit_) {
       // A screenshot asked for right before quit shows the last drawn frame.

@@ -6,8 +6,8 @@ class GameObject;
 
 namespace pondaro {
 
-// The game's call into the rewards SDK's market buttons. This minimal version logs the call
-// until the SDK's button lands.
+// The game's call into the rewards SDK's market buttons: the buttons that count on the game's
+// word run their counter toward the balance, coins flying from `from` (or their own source).
 class MarketButton {
  public:
   static void Update(engine::GameObject* from);
