@@ -76,6 +76,13 @@ engine::Vec2 FarmerControl::BodyPosition() const {
 
 void FarmerControl::MoveBodyTo(engine::Vec2 p) { mover_.MoveTo(rigi.get(), transform(), p); }
 
+void FarmerControl::PlaceAt(engine::Vec2 p) {
+  if (engine::Body* body = rigi.get()) body->setPosition(p);
+  StopBody();
+  target = p;
+  MoveBodyTo(p);
+}
+
 void FarmerControl::StopWalking() {
   speed = maxSpeed;
   if (state != states::Stop) {

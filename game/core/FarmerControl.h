@@ -90,6 +90,8 @@ class FarmerControl : public engine::Component, public ITool {
   bool HasTool(ToolClass::tools kind) const { return tool != nullptr && tool->toolType == kind; }
   // Where the body is or, when a move is still waiting for the physics step, where it goes.
   engine::Vec2 BodyPosition() const;
+  // Puts the farmer there at once, standing (a move already queued goes there too).
+  void PlaceAt(engine::Vec2 p);
 
  protected:
   void awake() override;
