@@ -47,6 +47,24 @@ bool UnlockAreaControl::SignShown() const {
   return sign != nullptr && sign->gameObject().activeSelf();
 }
 
+engine::LineRenderer* UnlockAreaControl::Outline() const {
+  const ShapeController* outline = shapeArea.get();
+  if (outline == nullptr || outline->shapes.empty()) return nullptr;
+  const engine::SplineShape* first = outline->shapes.front().get();
+  return first != nullptr ? first->getComponent<engine::LineRenderer>() : nullptr;
+}
+
+void UnlockAreaControl::Tint(float alpha) {
+  if (GenericUIDisplay* sign = display.get()) {
+    if (engine::CanvasGroup* group = sign->group.get()) group->alpha = alpha;
+  }
+  if (engine::LineRenderer* line = Outline()) {
+    engine::Color c = areaColor;
+    c.a = alpha;
+    line->color = c;
+  }
+}
+
 void UnlockAreaControl::SetCost(const std::string& text) {
   if (GenericUIDisplay* sign = display.get()) sign->SetText(text, kCostLabel);
 }
@@ -61,10 +79,7 @@ void UnlockAreaControl::start() {
     return;
   }
   areaColor.a = 0;
-  if (GenericUIDisplay* sign = display.get()) {
-    if (engine::CanvasGroup* group = sign->group.get()) group->alpha = 0;
-  }
-  if (engine::LineRenderer* outline = shapeArea.get()) outline->color = areaColor;
+  Tint(0);
 }
 
 void UnlockAreaControl::onTriggerEnter(const engine::Contact& contact) {
@@ -158,15 +173,7 @@ void UnlockAreaControl::DisableObj() {
 void UnlockAreaControl::Display() {
   const bool rising = time > 0 && time < 1;
   areaColor.a += rising ? 0.1f : -0.15f;
-  const float shown = std::clamp(areaColor.a, 0.0f, 1.0f);
-  if (GenericUIDisplay* sign = display.get()) {
-    if (engine::CanvasGroup* group = sign->group.get()) group->alpha = shown;
-  }
-  if (engine::LineRenderer* outline = shapeArea.get()) {
-    engine::Color c = areaColor;
-    c.a = shown;
-    outline->color = c;
-  }
+  Tint(std::clamp(areaColor.a, 0.0f, 1.0f));
   areaColor.a = std::min(areaColor.a, 1.0f);
 }
 

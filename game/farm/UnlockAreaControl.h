@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "game/core/IStoreable.h"
 #include "game/core/SellItem.h"
+#include "game/farm/ShapeController.h"
 #include "game/screens/GenericUIDisplay.h"
 
 namespace pondaro {
@@ -20,8 +21,8 @@ class UnlockAreaControl : public engine::Component, public IStoreable {
   static constexpr const char* kCostLabel = "CostNow";
 
   engine::Ref<GenericUIDisplay> display;
-  // The outline; tinted with `areaColor`, whose alpha is animated.
-  engine::Ref<engine::LineRenderer> shapeArea;
+  // The outline; its first shape's drawing is tinted with `areaColor`, whose alpha is animated.
+  engine::Ref<ShapeController> shapeArea;
   // Its children, named after templates, stand for the objects to place.
   engine::Ref<engine::GameObject> objArea;
   engine::Color areaColor{1, 1, 1, 0};
@@ -65,6 +66,9 @@ class UnlockAreaControl : public engine::Component, public IStoreable {
 
  private:
   bool SignShown() const;
+  // The drawing of the outline's first shape, if any.
+  engine::LineRenderer* Outline() const;
+  void Tint(float alpha);
   void SetCost(const std::string& text);
   void Refresh();
 };

@@ -32,10 +32,14 @@ constexpr const char* kScene = R"({"kind": "Scene", "objects": [
         {"type": "UnlockAreaControl", "fields": {"display": "HUD/EastSign",
             "shapeArea": "Areas/East", "objArea": "Areas/East/Held", "areaColor": "#FFFFFF",
             "coins": {"price": 100, "currency": "Items/Coins"}, "level": 0}},
-        {"type": "LineRenderer", "fields": {"points": [[-2, -2], [2, -2], [2, 2], [-2, 2]],
-            "loop": true}},
+        {"type": "ShapeController", "fields": {"shapes": ["Areas/East/Outline"]}},
         {"type": "BoxShape", "fields": {"size": [4, 4], "trigger": true}}],
-     "children": [{"name": "Held", "children": [
+     "children": [{"name": "Outline", "components": [
+        {"type": "SplineShape", "fields": {"points": [[-2, -2], [2, -2], [2, 2], [-2, 2]],
+            "closed": true, "trigger": true}},
+        {"type": "LineRenderer", "fields": {"points": [[-2, -2], [2, -2], [2, 2], [-2, 2]],
+            "loop": true}}]},
+      {"name": "Held", "children": [
         {"name": "Crop", "transform": {"position": [9, 0]}},
         {"name": "Crop", "transform": {"position": [11, 1]}},
         {"name": "NoSuchTemplate", "transform": {"position": [10, 1]}}]}]},

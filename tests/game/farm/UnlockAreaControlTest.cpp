@@ -4,8 +4,10 @@
 
 #include "AreaWorld.h"
 #include "engine/physics/Shape.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace farm_test {
 namespace {
@@ -144,6 +146,34 @@ TEST_F(UnlockAreaTest, APaidAreaPlacesItsObjectsOnceAndStaysHidden) {
   Walk({10, 0});
   tw.run(3);
   EXPECT_EQ(Coins(), 8);
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// The sign and the outline's first shape fade in while the farmer stands on the area and pays,
+// and out when the farmer leaves.
+TEST_F(AreaTest, TheSignAndTheOutlineFadeInOnTheAreaAndOutOffIt) {
+  Start();
+  SetCoins(500);
+  pondaro::UnlockAreaControl& east = Area("East");
+  engine::LineRenderer* outline =
+      world().find("Areas/East/Outline")->getComponent<engine::LineRenderer>();
+  engine::CanvasGroup* sign = east.display->group.get();
+  EXPECT_FLOAT_EQ(sign->alpha, 0);
+  EXPECT_FLOAT_EQ(outline->color.a, 0);
+  Walk({10, 0});
+  tw.step(10);
+  EXPECT_FLOAT_EQ(sign->alpha, 1);
+  EXPECT_FLOAT_EQ(outline->color.a, 1);
+  EXPECT_FLOAT_EQ(outline->color.r, 1);
+  Walk({0, 0});
+  tw.step(8);
+  EXPECT_FLOAT_EQ(sign->alpha, 0);
+  EXPECT_FLOAT_EQ(outline->color.a, 0);
 }
 
 }  // namespace
