@@ -61,7 +61,8 @@ void World::rootsChanged(GameObject& go, bool wasRoot, bool isRoot) {
 
 GameObject* World::cloneTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
                              std::vector<Component*>& copies) {
-  GameObject* copy = createObject(original.name_, parent, parent == nullptr ? false : original.activeSelf_);
+  GameObject* copy =
+      createObject(original.name_, parent, parent == nullptr ? false : original.activeSelf_);
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
   copy->transform_.localPosition_ = original.transform_.localPosition_;
@@ -298,7 +299,8 @@ void World::tearDown(GameObject& go) {
   std::vector<GameObject*> tree;
   collectTree(go, tree);
   std::vector<std::shared_ptr<GameObject>> keep;  // alive until every hook has run
-  for (GameObject* o : tree) keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
+  for (GameObject* o : tree)
+    keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
   if (go.activeInHierarchy_) deactivateTree(go);
   for (GameObject* o : tree) {
     const auto comps = o->components_;
@@ -464,10 +466,12 @@ void World::frame(float unscaledDelta) {
 void World::sendFocus(bool focused) {
   std::vector<Ref<Component>> targets;
   for (const ActiveEntry& e : active_) {
-    if (e.component != nullptr && (e.skip & Component::kNoFocus) == 0) targets.emplace_back(e.component);
+    if (e.component != nullptr && (e.skip & Component::kNoFocus) == 0)
+      targets.emplace_back(e.component);
   }
   for (const Ref<Component>& r : targets) {
-    if (Component* c = r.get(); c != nullptr && c->isActiveAndEnabled()) c->onApplicationFocus(focused);
+    if (Component* c = r.get(); c != nullptr && c->isActiveAndEnabled())
+      c->onApplicationFocus(focused);
   }
 }
 
@@ -484,7 +488,9 @@ void World::sendQuit() {
   }
 }
 
-void World::addSystem(std::shared_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+void World::addSystem(std::shared_ptr<WorldSystem> system) {
+  systems_.push_back(std::move(system));
+}
 
 // ---------------------------------------------------------------- delayed calls
 
@@ -512,9 +518,16 @@ bool World::hasInvoke(const Component& c, const std::string* name) const {
 
 void World::runInvokes() {
   const double now = Time::timeAsDouble();
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (invokes_[i].cancelled || invokes_[i].due > now) continue;
+  // Calls that fell due in this frame run by due time, ties in scheduling order; calls added
+  // while running wait for the next frame.
+  dueInvokes_.clear();
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (!invokes_[i].cancelled && invokes_[i].due <= now) dueInvokes_.push_back(i);
+  }
+  std::stable_sort(dueInvokes_.begin(), dueInvokes_.end(),
+                   [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+  for (size_t i : dueInvokes_) {
+    if (invokes_[i].cancelled) continue;
     if (!invokes_[i].owner) {
       invokes_[i].cancelled = true;
       continue;
@@ -613,10 +626,12 @@ void World::runRoutines(RoutineWait group) {
         ready = group == RoutineWait::Frames && frame > s->waitFrame && realNow >= s->resumeAt;
         break;
       case RoutineWait::Until:
-        ready = group == RoutineWait::Frames && frame > s->waitFrame && s->condition && s->condition();
+        ready =
+            group == RoutineWait::Frames && frame > s->waitFrame && s->condition && s->condition();
         break;
       case RoutineWait::While:
-        ready = group == RoutineWait::Frames && frame > s->waitFrame && (!s->condition || !s->condition());
+        ready = group == RoutineWait::Frames && frame > s->waitFrame &&
+                (!s->condition || !s->condition());
         break;
       case RoutineWait::None:
         break;

@@ -162,6 +162,7 @@ class World {
   size_t activeHoles_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Invocation> invokes_;
+  std::vector<size_t> dueInvokes_;  // kept between frames to spare the allocation
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<PendingDestroy> destroys_;
   std::vector<std::shared_ptr<WorldSystem>> systems_;
