@@ -46,7 +46,8 @@ RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, 
 
 int32_t RecordCheck::toHundredths(float units) {
   if (std::isnan(units)) return 0;
-  const double h = std::trunc(static_cast<double>(units) * 100);
+  // To the nearest hundredth: a loaded x / 100 times 100 may land a hair below x.
+  const double h = std::round(static_cast<double>(units) * 100);
   if (h > kPositionLimit) return kPositionLimit;
   if (h < -kPositionLimit) return -kPositionLimit;
   return static_cast<int32_t>(h);
