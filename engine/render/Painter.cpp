@@ -1,5 +1,6 @@
 #include "engine/render/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Bitmap.h"
@@ -13,6 +14,34 @@ namespace {
 Color clampColor(const Color& c) {
   auto f = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
   return {f(c.r), f(c.g), f(c.b), f(c.a)};
+}
+
+// Culling: a quad whose corners all lie beyond one edge of the target draws nothing.
+bool outsideTarget(const Vec2 (&p)[4], float w, float h) {
+  const auto all = [&](auto beyond) {
+    return beyond(p[0]) && beyond(p[1]) && beyond(p[2]) && beyond(p[3]);
+  };
+  return all([](Vec2 v) { return v.x <= 0; }) || all([&](Vec2 v) { return v.x >= w; }) ||
+         all([](Vec2 v) { return v.y <= 0; }) || all([&](Vec2 v) { return v.y >= h; });
+}
+
+// An axis-aligned quad (corners bottom-left, bottom-right, top-right, top-left in target pixels,
+// possibly mirrored) that reaches over the target's edge is cut to it, with its uvs. Only the
+// visible part is then scaled, and every renderer gets the same picture (software blits round
+// the source of a clipped, scaled copy differently from a triangle rasteriser).
+void clipToTarget(Vec2 (&p)[4], Vec2 (&uv)[4], float w, float h) {
+  const bool aligned = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+  if (!aligned || p[0].x == p[1].x || p[0].y == p[3].y) return;
+  const float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+  const float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+  if (x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h) return;
+  const float ax = p[0].x, bx = p[1].x, ay = p[0].y, by = p[3].y;
+  const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
+  for (int i = 0; i < 4; ++i) {
+    const float x = std::clamp(p[i].x, 0.0f, w), y = std::clamp(p[i].y, 0.0f, h);
+    uv[i] = {u0 + (x - ax) / (bx - ax) * (u1 - u0), v0 + (y - ay) / (by - ay) * (v1 - v0)};
+    p[i] = {x, y};
+  }
 }
 
 }  // namespace
@@ -71,6 +100,7 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     if (item.kind != RenderQueue::Kind::Mesh) {
       for (int i = 0; i < 4; ++i)
         target[i] = world ? worldToTarget(item.corners[i]) : screenToTarget(item.corners[i]);
+      if (outsideTarget(target, w, h)) continue;
     }
     if (item.kind == RenderQueue::Kind::Text) {
       texture = textBitmap(queue.text(item), item.pixelSize, item.bold);
@@ -113,10 +143,11 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     }
     const Rect uv = item.kind == RenderQueue::Kind::Text ? Rect(0, 0, 1, 1) : item.uv;
     // uv: corner 0 is bottom-left, which is the picture's lower edge (uv y grows downwards).
-    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
-                         {uv.xMax(), uv.yMax()},
-                         {uv.xMax(), uv.yMin()},
-                         {uv.xMin(), uv.yMin()}};
+    Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
+                   {uv.xMax(), uv.yMax()},
+                   {uv.xMax(), uv.yMin()},
+                   {uv.xMin(), uv.yMin()}};
+    clipToTarget(target, uvs, w, h);
     for (int i = 0; i < 4; ++i) vertices_.push_back({target[i], uvs[i], tint});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/Bitmap.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -91,6 +94,47 @@ TEST(HeadlessRunTest, ScriptedSessionRunsToItsQuit) {
   const std::string log = readFile(dir.path() / "pondaro.log");
   EXPECT_NE(log.find("script: halfway"), std::string::npos) << log;
   EXPECT_NE(log.find("[info] quit"), std::string::npos);
+}
+
+// Screenshots are what players see: the farm's first frame drawn in a window (under a virtual
+// display) and headless agree. Renderers filter a little differently, so the pictures are
+// compared by the mean colour of small blocks; a part drawn in one and not the other, or drawn
+// shifted, shows as a block far off.
+TEST(HeadlessRunTest, WindowAndHeadlessDrawTheSameFrame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  testing_support::TempFolder dir;
+  const auto window = dir.path() / "window", headless = dir.path() / "headless";
+  const std::string args = " --frames 1 --seed 5 --screenshot ";
+  ASSERT_EQ(std::system(("xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + args +
+                         (window / "shot.png").string() + " --data-dir " + window.string() +
+                         " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  ASSERT_EQ(runProgram("--headless" + args + (headless / "shot.png").string() + " --data-dir " +
+                       headless.string()),
+            0);
+  const auto a = engine::Bitmap::loadPng(window / "shot.png");
+  const auto b = engine::Bitmap::loadPng(headless / "shot.png");
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->width(), b->width());
+  ASSERT_EQ(a->height(), b->height());
+  constexpr int kBlock = 16;
+  float worst = 0;
+  for (int by = 0; by + kBlock <= a->height(); by += kBlock) {
+    for (int bx = 0; bx + kBlock <= a->width(); bx += kBlock) {
+      float sum[3] = {0, 0, 0};
+      for (int y = by; y < by + kBlock; ++y) {
+        for (int x = bx; x < bx + kBlock; ++x) {
+          const engine::Color p = a->pixel(x, y), q = b->pixel(x, y);
+          sum[0] += p.r - q.r;
+          sum[1] += p.g - q.g;
+          sum[2] += p.b - q.b;
+        }
+      }
+      for (float v : sum) worst = std::max(worst, std::abs(v) / (kBlock * kBlock));
+    }
+  }
+  EXPECT_LT(worst, 0.1f) << "a block of the frames differs by " << worst;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "game/persistence/RecordCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "engine/util/LogCapture.h"
+#include "game/persistence/RecordCheck.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ TEST(RecordCheckTest, PositionsSaveWithoutOverflowAndComeBackToTheSameHundredth)
       {std::numeric_limits<float>::infinity(), RecordCheck::kPositionLimit},
       {std::numeric_limits<float>::quiet_NaN(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(RecordCheck::toHundredths(c.units), c.hundredths) << c.units;
+  for (const Case& c : cases)
+    EXPECT_EQ(RecordCheck::toHundredths(c.units), c.hundredths) << c.units;
   // Every saved hundredth reads back to itself, save after save.
   for (int32_t h = -5000; h <= 5000; ++h) {
     ASSERT_EQ(RecordCheck::toHundredths(RecordCheck::fromHundredths(h)), h);
@@ -54,8 +54,8 @@ TEST(RecordCheckTest, TheFirstFaultIsLoggedOnceAndTheCheckStaysFailed) {
       {"negative count", [](RecordCheck& c) { return c.count("amount", -1).ok(); }, false},
       {"state 99", [](RecordCheck& c) { return c.range("state", 99, 0, 4).ok(); }, false},
       {"state -7", [](RecordCheck& c) { return c.range("state", -7, 0, 4).ok(); }, false},
-      {"NaN growth",
-       [](RecordCheck& c) { return c.finite("growth", std::nanf(""), 0, 1).ok(); }, false},
+      {"NaN growth", [](RecordCheck& c) { return c.finite("growth", std::nanf(""), 0, 1).ok(); },
+       false},
       {"two faults", [](RecordCheck& c) { return c.range("a", 9, 0, 1).range("b", 9, 0, 1).ok(); },
        false},
   };
