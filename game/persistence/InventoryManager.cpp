@@ -67,7 +67,8 @@ void InventoryManager::ApplyFile() {
     if (item == nullptr) continue;
     // [id, amount, locked]: an item whose record is out of its domain keeps its default.
     RecordCheck check("item \"" + item->name() + "\" of " + std::string(kFileName));
-    if (check.lengths(record, 3).count("amount", record.i[1]).range("locked", record.i[2], 0, 1)) {
+    if (!check.lengths(record, 3)) continue;
+    if (check.count("amount", record.i[1]).range("locked", record.i[2], 0, 1)) {
       item->SetData(record);
     }
   }

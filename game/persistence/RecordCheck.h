@@ -21,7 +21,8 @@ class RecordCheck {
 
   explicit RecordCheck(std::string what) : what_(std::move(what)) {}
 
-  // The record has at least these many entries in each list.
+  // The record has at least these many entries in each list. Test it on its own, before any
+  // value of the record is read for the other checks.
   RecordCheck& lengths(const StoreDataClass& record, size_t ints, size_t floats = 0,
                        size_t texts = 0);
   // lo <= value <= hi.

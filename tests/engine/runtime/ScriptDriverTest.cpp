@@ -31,10 +31,10 @@ TEST(ScriptDriverTest, ParsesEachLineKind) {
       "quit\n",
       error);
   ASSERT_TRUE(cmds) << error;
-  const std::vector<K> kinds = {K::WaitSeconds, K::WaitFrames, K::WaitFrames, K::Press, K::Move,
-                                K::Release, K::Tap, K::Key, K::KeyDown, K::KeyUp, K::Text,
-                                K::FocusLost, K::FocusGained, K::ClockAdvance, K::ClockAdvance,
-                                K::ClockSet, K::Screenshot, K::Quit};
+  const std::vector<K> kinds = {
+      K::WaitSeconds, K::WaitFrames,   K::WaitFrames,   K::Press,    K::Move,       K::Release,
+      K::Tap,         K::Key,          K::KeyDown,      K::KeyUp,    K::Text,       K::FocusLost,
+      K::FocusGained, K::ClockAdvance, K::ClockAdvance, K::ClockSet, K::Screenshot, K::Quit};
   ASSERT_EQ(cmds->size(), kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ((*cmds)[i].kind, kinds[i]) << i;
   EXPECT_DOUBLE_EQ((*cmds)[0].number, 1.5);
@@ -49,7 +49,7 @@ TEST(ScriptDriverTest, ParsesEachLineKind) {
 
 TEST(ScriptDriverTest, ReportsTheFirstBadLine) {
   for (const char* bad : {"wait\n", "press 1\n", "focus sideways\n", "clock +5x\n", "jump 1 2\n",
-                          "wait -1s\n"}) {
+                          "wait -1s\n", "key Enter\n", "keydown w\n", "keyup LeftArrow\n"}) {
     std::string error;
     EXPECT_FALSE(ScriptDriver::parse(std::string("wait 1s\n") + bad, error)) << bad;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -71,7 +71,9 @@ TEST(ScriptDriverTest, WaitsHoldBackTheCommandsThatFollow) {
                                           : "up " + c.text);
   };
   h.focus = [&](bool f) { seen.push_back(f ? "gained" : "lost"); };
-  h.clockAdvance = [&](double s) { seen.push_back("clock " + std::to_string(static_cast<int>(s))); };
+  h.clockAdvance = [&](double s) {
+    seen.push_back("clock " + std::to_string(static_cast<int>(s)));
+  };
   h.quit = [&] { seen.push_back("quit"); };
   d.setHooks(h);
 
@@ -88,4 +90,14 @@ TEST(ScriptDriverTest, WaitsHoldBackTheCommandsThatFollow) {
   EXPECT_EQ(perFrame[2], 1u);
   EXPECT_EQ(perFrame[3], 2u);  // release
   EXPECT_TRUE(d.finished());
+}
+
+TEST(ScriptDriverTest, AnUnknownKeyNameSaysWhichNamesExist) {
+  std::string error;
+  EXPECT_FALSE(ScriptDriver::parse("wait 1f\nkey Enter\n", error));
+  EXPECT_NE(error.find("line 2: unknown key \"Enter\""), std::string::npos) << error;
+  EXPECT_NE(error.find("Return"), std::string::npos) << error;
+  for (const char* good : {"key Return", "keydown A", "keyup 7", "key Space", "key Tab"}) {
+    EXPECT_TRUE(ScriptDriver::parse(good, error)) << good << ": " << error;
+  }
 }
