@@ -76,6 +76,62 @@ void Painter::flush(RenderBackend& backend) {
   indices_.clear();
 }
 
+// Which texture each item draws from: its picture's raster (at the scale it is drawn at) or its
+// text, then the picture's place in the atlas when it has one. A second packing pass runs when
+// pictures of earlier frames left no room.
+void Painter::resolve(const RenderQueue& queue, const Transform& toTarget) {
+  const auto& items = queue.items();
+  resolved_.resize(items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const RenderQueue::Item& item = items[k];
+    Resolved& r = resolved_[k];
+    r = Resolved{};
+    if (item.kind != RenderQueue::Kind::Mesh) {
+      for (int i = 0; i < 4; ++i) r.target[i] = toTarget(item, item.corners[i]);
+      if (outsideTarget(r.target, toTarget.width, toTarget.height)) {
+        r.skip = true;
+        continue;
+      }
+    }
+    r.uv = item.kind == RenderQueue::Kind::Quad ? item.uv : Rect(0, 0, 1, 1);
+    if (item.kind == RenderQueue::Kind::Text) {
+      r.source = textBitmap(queue.text(item), item.pixelSize, item.bold);
+      r.skip = r.source == nullptr;
+    } else if (item.image) {
+      float scale = item.rasterScale;
+      if (item.kind == RenderQueue::Kind::Quad) {
+        const Vec2* t = r.target;
+        const float edge = std::hypot(t[1].x - t[0].x, t[1].y - t[0].y);
+        const float edgeV = std::hypot(t[3].x - t[0].x, t[3].y - t[0].y);
+        const float natW = item.uv.width * item.image->width();
+        const float natH = item.uv.height * item.image->height();
+        scale = std::max(natW > 0 ? edge / natW : 1.0f, natH > 0 ? edgeV / natH : 1.0f);
+      }
+      auto raster = item.image->rasterFor(scale);
+      r.source = raster.get();
+      frameBitmaps_.push_back(std::move(raster));
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t k = 0; k < items.size(); ++k) placeInAtlas(items[k], resolved_[k]);
+    if (!atlas_.finishPass()) break;
+    atlas_.clear();
+  }
+}
+
+// Meshes keep their own texture: their uvs may reach past the picture.
+void Painter::placeInAtlas(const RenderQueue::Item& item, Resolved& r) {
+  r.texture = r.source;
+  if (r.skip || r.source == nullptr || item.kind == RenderQueue::Kind::Mesh) return;
+  const std::optional<TextureAtlas::Place> place = atlas_.place(*r.source);
+  if (!place) return;
+  r.texture = place->page;
+  const Rect& a = place->uv;
+  const Rect& uv = item.kind == RenderQueue::Kind::Quad ? item.uv : Rect(0, 0, 1, 1);
+  r.uv =
+      Rect(a.x + uv.x * a.width, a.y + uv.y * a.height, uv.width * a.width, uv.height * a.height);
+}
+
 void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const ViewTransform& view,
                     const Color& clear) {
   ++frame_;
@@ -83,72 +139,49 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
   vertices_.clear();
   indices_.clear();
   const float w = static_cast<float>(backend.width()), h = static_cast<float>(backend.height());
-  const float ppu = view.pixelsPerUnit;
-  auto worldToTarget = [&](Vec2 p) {
-    return Vec2{(p.x - view.eye.x) * ppu + w / 2, h / 2 - (p.y - view.eye.y) * ppu};
-  };
-  auto screenToTarget = [&](Vec2 p) { return Vec2{p.x, h - p.y}; };
+  const Transform toTarget{view, w, h};
+  resolve(queue, toTarget);
 
   backend.beginFrame(clear);
   batchTexture_ = nullptr;
   batchClipped_ = false;
-  for (const RenderQueue::Item& item : queue.items()) {
-    const bool world = item.space == RenderQueue::Space::World;
-    // Which texture this item needs.
-    const Bitmap* texture = nullptr;
-    Vec2 target[4];
-    if (item.kind != RenderQueue::Kind::Mesh) {
-      for (int i = 0; i < 4; ++i)
-        target[i] = world ? worldToTarget(item.corners[i]) : screenToTarget(item.corners[i]);
-      if (outsideTarget(target, w, h)) continue;
-    }
-    if (item.kind == RenderQueue::Kind::Text) {
-      texture = textBitmap(queue.text(item), item.pixelSize, item.bold);
-      if (texture == nullptr) continue;
-    } else if (item.image) {
-      float scale = item.rasterScale;
-      if (item.kind == RenderQueue::Kind::Quad) {
-        const float edge = std::hypot(target[1].x - target[0].x, target[1].y - target[0].y);
-        const float edgeV = std::hypot(target[3].x - target[0].x, target[3].y - target[0].y);
-        const float natW = item.uv.width * item.image->width();
-        const float natH = item.uv.height * item.image->height();
-        scale = std::max(natW > 0 ? edge / natW : 1.0f, natH > 0 ? edgeV / natH : 1.0f);
-      }
-      auto raster = item.image->rasterFor(scale);
-      texture = raster.get();
-      frameBitmaps_.push_back(std::move(raster));
-    }
+  const auto& items = queue.items();
+  for (size_t k = 0; k < items.size(); ++k) {
+    const RenderQueue::Item& item = items[k];
+    Resolved& r = resolved_[k];
+    if (r.skip) continue;
     Rect clip;
     if (item.clipped)
       clip = Rect(item.clip.x, h - item.clip.yMax(), item.clip.width, item.clip.height);
-    if (texture != batchTexture_ || item.clipped != batchClipped_ ||
+    if (r.texture != batchTexture_ || item.clipped != batchClipped_ ||
         (item.clipped && !(clip == batchClip_))) {
       flush(backend);
-      batchTexture_ = texture;
+      batchTexture_ = r.texture;
       batchClipped_ = item.clipped;
       batchClip_ = clip;
     }
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
-    const Color tint = clampColor(item.color);
     if (item.kind == RenderQueue::Kind::Mesh) {
       for (uint32_t i = 0; i < item.vertexCount; ++i) {
         const DrawVertex& v = queue.vertices()[item.firstVertex + i];
-        vertices_.push_back({world ? worldToTarget(v.position) : screenToTarget(v.position), v.uv,
-                             clampColor(v.color * item.color)});
+        vertices_.push_back({toTarget(item, v.position), v.uv, clampColor(v.color * item.color)});
       }
       for (uint32_t i = 0; i < item.indexCount; ++i) {
         indices_.push_back(base + queue.indices()[item.firstIndex + i]);
       }
       continue;
     }
-    const Rect uv = item.kind == RenderQueue::Kind::Text ? Rect(0, 0, 1, 1) : item.uv;
+    const Color tint = clampColor(item.color);
     // uv: corner 0 is bottom-left, which is the picture's lower edge (uv y grows downwards).
+    const Rect& uv = r.uv;
     Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
                    {uv.xMax(), uv.yMax()},
                    {uv.xMax(), uv.yMin()},
                    {uv.xMin(), uv.yMin()}};
-    clipToTarget(target, uvs, w, h);
-    for (int i = 0; i < 4; ++i) vertices_.push_back({target[i], uvs[i], tint});
+    clipToTarget(r.target, uvs, w, h);
+    // Top-left first: the software renderer copies a quad so wound as a rectangle instead of
+    // rasterising two triangles.
+    for (int i = 3; i >= 0; --i) vertices_.push_back({r.target[i], uvs[i], tint});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   flush(backend);
