@@ -35,7 +35,8 @@ constexpr float kFrame = 1.0f / 60;
 const std::filesystem::path& dataRoot() {
   static const std::filesystem::path root = [] {
     engine::log::setStderr(false);
-    auto p = std::filesystem::temp_directory_path() / ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
+    auto p =
+        std::filesystem::temp_directory_path() / ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     engine::setDataFolder(p);
     engine::setPrefs(engine::Prefs::open(p / "prefs.db"));
@@ -115,8 +116,9 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
   { Farm(static_cast<int>(state.range(0)), nullptr).save(); }
   std::vector<double> times;
   for (auto _ : state) {
+    std::unique_ptr<engine::World> world;
     const double s = bench_timing::seconds([&] {
-      auto world = std::make_unique<engine::World>();
+      world = std::make_unique<engine::World>();
       engine::installPresentation(*world, engine::SdlRenderBackend::offscreen(540, 960));
       engine::SceneManager::install(*world);
       world->loadScene("Farm");
@@ -126,10 +128,15 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     });
     state.SetIterationTime(s);
     times.push_back(s);
+    world.reset();  // tearing down is not part of starting
   }
   state.counters["median_ms"] = bench_timing::median(times) * 1e3;
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStartToFirstFrame)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -221,6 +221,7 @@ void World::addActive(Component& c) {
   if (c.activeSlot_ >= 0) return;
   c.activeSlot_ = static_cast<int>(active_.size());
   active_.push_back({&c, c.flags_});
+  addToHooks(c);
 }
 
 void World::removeActive(Component& c) {
@@ -228,10 +229,49 @@ void World::removeActive(Component& c) {
   active_[static_cast<size_t>(c.activeSlot_)].component = nullptr;
   c.activeSlot_ = -1;
   ++activeHoles_;
+  for (int h = 0; h < kHookCount; ++h) removeFromHook(c, static_cast<Hook>(h));
+}
+
+unsigned World::hookFlag(Hook hook) {
+  static constexpr unsigned kFlags[] = {Component::kNoUpdate, Component::kNoFixedUpdate,
+                                        Component::kNoLateUpdate};
+  return kFlags[hook];
+}
+
+void World::addToHooks(Component& c) {
+  for (int h = 0; h < kHookCount; ++h) {
+    if ((c.flags_ & hookFlag(static_cast<Hook>(h))) != 0 || c.hookSlot_[h] >= 0) continue;
+    c.hookSlot_[h] = static_cast<int>(hooks_[h].items.size());
+    hooks_[h].items.push_back(&c);
+  }
+}
+
+void World::removeFromHook(Component& c, Hook hook) {
+  int& slot = c.hookSlot_[hook];
+  if (slot < 0) return;
+  hooks_[hook].items[static_cast<size_t>(slot)] = nullptr;
+  slot = -1;
+  ++hooks_[hook].holes;
+}
+
+void World::compactHook(Hook hook) {
+  HookList& list = hooks_[hook];
+  if (list.holes == 0) return;
+  size_t out = 0;
+  for (Component* c : list.items) {
+    if (c == nullptr) continue;
+    c->hookSlot_[hook] = static_cast<int>(out);
+    list.items[out++] = c;
+  }
+  list.items.resize(out);
+  list.holes = 0;
 }
 
 void World::hookSkipped(Component& c) {
   if (c.activeSlot_ >= 0) active_[static_cast<size_t>(c.activeSlot_)].skip = c.flags_;
+  for (int h = 0; h < kHookCount; ++h) {
+    if ((c.flags_ & hookFlag(static_cast<Hook>(h))) != 0) removeFromHook(c, static_cast<Hook>(h));
+  }
 }
 
 void World::compactActive() {
@@ -419,14 +459,13 @@ void World::finishScene() {
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void World::forActive(unsigned skipFlag, F&& call) {
-  const size_t n = active_.size();
+void World::forHook(Hook hook, F&& call) {
+  // By index, up to the size at the start: components enabled in the pass wait for the next.
+  const size_t n = hooks_[hook].items.size();
   for (size_t i = 0; i < n; ++i) {
-    const ActiveEntry e = active_[i];
-    if (e.component == nullptr || (e.skip & skipFlag) != 0) continue;
-    call(*e.component);
+    if (Component* c = hooks_[hook].items[i]) call(*c);
   }
-  compactActive();
+  compactHook(hook);
 }
 
 void World::frame(float unscaledDelta) {
@@ -444,19 +483,20 @@ void World::frame(float unscaledDelta) {
   }
   while (Time::fixedStepDue()) {
     Time::beginFixedStep();
-    forActive(Component::kNoFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    forHook(kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDeltaTime);
     Time::endFixedStep();
     runRoutines(RoutineWait::FixedStep);
   }
-  forActive(Component::kNoUpdate, [](Component& c) { c.update(); });
+  forHook(kUpdateHook, [](Component& c) { c.update(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate();
   runInvokes();
   runRoutines(RoutineWait::Frames);
-  forActive(Component::kNoLateUpdate, [](Component& c) { c.lateUpdate(); });
+  forHook(kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw();
   runRoutines(RoutineWait::EndOfFrame);
   runDestructions(false);
+  compactActive();
   finishScene();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   inFrame_ = false;
