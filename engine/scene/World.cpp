@@ -68,6 +68,7 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent, Obje
   copy->transform_.localPosition_ = original.transform_.localPosition_;
   copy->transform_.localAngle_ = original.transform_.localAngle_;
   copy->transform_.localScale_ = original.transform_.localScale_;
+  copy->transform_.touched();
   remap[&original] = copy;
   for (const auto& c : original.components_) {
     if (c->isDestroyed()) continue;
