@@ -132,6 +132,32 @@ void Painter::placeInAtlas(const RenderQueue::Item& item, Resolved& r) {
       Rect(a.x + uv.x * a.width, a.y + uv.y * a.height, uv.width * a.width, uv.height * a.height);
 }
 
+// A quad under the cut-off shader as a grid of cells, each vertex's opacity taken from the
+// diagonal gradient at its place (0 at the top-left corner, 2 at the bottom-right).
+void Painter::emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Color& tint,
+                         const CutoffMask& mask) {
+  constexpr int kCells = 16;
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  const auto along = [](const Vec2(&c)[4], float s, float t) {
+    return c[3] + (c[2] - c[3]) * s + (c[0] - c[3]) * t;  // from the top-left corner
+  };
+  for (int row = 0; row <= kCells; ++row) {
+    for (int col = 0; col <= kCells; ++col) {
+      const float s = static_cast<float>(col) / kCells, t = static_cast<float>(row) / kCells;
+      Color c = tint;
+      c.a *= mask.opacityAt(s + t);
+      vertices_.push_back({along(target, s, t), along(uvs, s, t), c});
+    }
+  }
+  constexpr uint32_t kRow = kCells + 1;
+  for (uint32_t row = 0; row < kCells; ++row) {
+    for (uint32_t col = 0; col < kCells; ++col) {
+      const uint32_t tl = base + row * kRow + col, tr = tl + 1, bl = tl + kRow, br = bl + 1;
+      indices_.insert(indices_.end(), {tl, tr, br, tl, br, bl});
+    }
+  }
+}
+
 void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const ViewTransform& view,
                     const Color& clear) {
   ++frame_;
@@ -178,6 +204,10 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
                    {uv.xMax(), uv.yMax()},
                    {uv.xMax(), uv.yMin()},
                    {uv.xMin(), uv.yMin()}};
+    if (item.masked) {
+      emitMasked(r.target, uvs, tint, item.mask);
+      continue;
+    }
     clipToTarget(r.target, uvs, w, h);
     // Top-left first: the software renderer copies a quad so wound as a rectangle instead of
     // rasterising two triangles.

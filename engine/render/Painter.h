@@ -75,6 +75,8 @@ class Painter {
 
   void resolve(const RenderQueue& queue, const Transform& toTarget);
   void placeInAtlas(const RenderQueue::Item& item, Resolved& r);
+  void emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Color& tint,
+                  const CutoffMask& mask);
   const Bitmap* textBitmap(const std::string& text, int size, bool bold);
   void flush(RenderBackend& backend);
   void dropOldTexts();
