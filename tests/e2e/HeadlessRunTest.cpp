@@ -96,6 +96,33 @@ TEST(HeadlessRunTest, ScriptedSessionRunsToItsQuit) {
   EXPECT_NE(log.find("[info] quit"), std::string::npos);
 }
 
+// A data folder that cannot be made or written lets the game run, and says so: in the log and on
+// a banner across the top of the screen.
+TEST(HeadlessRunTest, AnUnwritableDataFolderShowsABanner) {
+  testing_support::TempFolder dir;
+  std::ofstream(dir.path() / "file") << "not a folder";
+  struct Case {
+    std::string dataDir;
+    bool banner;
+  };
+  const Case cases[] = {{(dir.path() / "file" / "sub").string(), true},
+                        {(dir.path() / "fine").string(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataDir);
+    const auto shot = dir.path() / "shot.png";
+    const Outcome o = runCapturing(
+        "--headless --frames 3 --seed 5 --data-dir " + c.dataDir + " --screenshot " + shot.string(),
+        dir.path() / "out.txt");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output.find("progress cannot be saved: ") != std::string::npos, c.banner)
+        << o.output;
+    const auto picture = engine::Bitmap::loadPng(shot);
+    ASSERT_TRUE(picture);
+    const engine::Color p = picture->pixel(30, 125);  // left end of the banner
+    EXPECT_EQ(p.r > p.g + 0.25f, c.banner) << p.r << " " << p.g << " " << p.b;
+  }
+}
+
 // Screenshots are what players see: the farm's first frame drawn in a window (under a virtual
 // display) and headless agree. Renderers filter a little differently, so the pictures are
 // compared by the mean colour of small blocks; a part drawn in one and not the other, or drawn
