@@ -132,9 +132,10 @@ TEST(HeadlessRunTest, WindowAndHeadlessDrawTheSameFrame) {
   testing_support::TempFolder dir;
   const auto window = dir.path() / "window", headless = dir.path() / "headless";
   const std::string args = " --frames 1 --seed 5 --screenshot ";
-  ASSERT_EQ(std::system(("xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + args +
-                         (window / "shot.png").string() + " --data-dir " + window.string() +
-                         " >/dev/null 2>&1")
+  // The display's libraries keep memory they free only when unloaded: no leak check for them.
+  ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                         program() + args + (window / "shot.png").string() + " --data-dir " +
+                         window.string() + " >/dev/null 2>&1")
                             .c_str()),
             0);
   ASSERT_EQ(runProgram("--headless" + args + (headless / "shot.png").string() + " --data-dir " +
