@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace bench_timing {
 
@@ -19,6 +20,15 @@ double baseline(F&& f) {
   double best = 1e30;
   for (int i = 0; i < 5; ++i) best = std::min(best, seconds(f));
   return best;
+}
+
+// The median of measured times: one slow run (a page fault, the disk, another process) moves it
+// far less than the mean, so that ratios hold between runs.
+inline double median(std::vector<double> times) {
+  if (times.empty()) return 0;
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  return *middle;
 }
 
 }  // namespace bench_timing

@@ -1,6 +1,7 @@
 // Saving the farm (onSaveData) and loading it again with 10,000 saved objects, each next to
 // the same JSON serialised or parsed alone in the same run. The counter "ratio_to_json" is the
-// game operation's time over the plain JSON time.
+// game operation's median time over the plain JSON's median. The whole save includes the disk's
+// flush; BM_SaveText is the same work in memory, whose ratio is the one to compare between runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -122,7 +123,6 @@ Fixture& fixture() {
   return f;
 }
 
-using bench_timing::baseline;
 using bench_timing::seconds;
 
 // The same document built as plain JSON values and written out.
@@ -146,18 +146,27 @@ void BM_SerialiseJsonAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialiseJsonAlone)->Unit(benchmark::kMillisecond);
 
+// Ratios are of medians: the game operation's median over the plain JSON's median, each of the
+// same run, so that one slow iteration (the disk, another process) does not move them.
+template <class F>
+double medianOf(int runs, F&& f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) times.push_back(seconds(f));
+  return bench_timing::median(times);
+}
+
 template <class Op>
 void timeAgainstSerialising(benchmark::State& state, Op op) {
   const auto records = fixture().records();
-  const double json = baseline([&] { benchmark::DoNotOptimize(serialiseAlone(records)); });
-  double total = 0;
+  const double json = medianOf(9, [&] { benchmark::DoNotOptimize(serialiseAlone(records)); });
+  std::vector<double> times;
   for (auto _ : state) {
     const double s = seconds(op);
     state.SetIterationTime(s);
-    total += s;
+    times.push_back(s);
   }
   state.counters["objects"] = kObjects;
-  state.counters["ratio_to_json"] = total / static_cast<double>(state.iterations()) / json;
+  state.counters["ratio_to_json"] = bench_timing::median(times) / json;
 }
 
 // The whole save: every record collected, the document written atomically to disk.
@@ -188,12 +197,12 @@ void BM_LoadFarm(benchmark::State& state) {
   pondaro::EventManager::main->onSaveData.raise();
   const std::string text = engine::files().readText("Farm").value_or("");
   const std::string document = text.substr(0, text.size() - 2);
-  const double json = baseline([&] { benchmark::DoNotOptimize(engine::parseJson(document)); });
-  double total = 0;
+  const double json = medianOf(9, [&] { benchmark::DoNotOptimize(engine::parseJson(document)); });
+  std::vector<double> times;
   for (auto _ : state) {
     const double s = seconds([&] { f.farm->LoadFarm(); });
     state.SetIterationTime(s);
-    total += s;
+    times.push_back(s);
     // The replaced objects go a second later, outside the measurement.
     for (int i = 0; i < 12; ++i) f.world->frame(0.1f);
     if (f.field->transform().childCount() != kObjects) {
@@ -202,7 +211,7 @@ void BM_LoadFarm(benchmark::State& state) {
     }
   }
   state.counters["objects"] = kObjects;
-  state.counters["ratio_to_json"] = total / static_cast<double>(state.iterations()) / json;
+  state.counters["ratio_to_json"] = bench_timing::median(times) / json;
 }
 BENCHMARK(BM_LoadFarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,13 @@ class Ticker : public engine::Component {
   void update() override { tick(); }
 };
 
+// A second override of tick(): without one the compiler knows every Ticker's tick() and turns
+// the plain loop's virtual call into an inlined increment, which no engine hook can match.
+class DoubleTicker : public Ticker {
+ public:
+  void tick() override { ticks += 2; }
+};
+
 constexpr int kComponents = 10'000;
 constexpr int kListeners = 1'000;
 
@@ -37,7 +44,9 @@ BENCHMARK(BM_WorldFrame);
 void BM_PlainLoopOverComponents(benchmark::State& state) {
   engine::World world;
   std::vector<Ticker*> items;
-  for (int i = 0; i < kComponents; ++i) items.push_back(world.createObject("T")->addComponent<Ticker>());
+  for (int i = 0; i < kComponents; ++i)
+    items.push_back(world.createObject("T")->addComponent<Ticker>());
+  items.back() = world.createObject("D")->addComponent<DoubleTicker>();
   for (auto _ : state) {
     for (Ticker* t : items) t->tick();
     benchmark::ClobberMemory();

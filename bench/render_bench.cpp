@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/platform/PresentationPlatform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -115,48 +116,75 @@ void BM_FrameNullBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameNullBackend)->Unit(benchmark::kMillisecond);
 
+// SDL's software renderer drawing the same number of 30-pixel textured quads in one call, with
+// no engine in between: the baseline of the offscreen frame.
+class RawSdlQuads {
+ public:
+  RawSdlQuads() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    std::vector<uint32_t> pixels(32 * 32, 0xFF3F52E2);
+    SDL_UpdateTexture(texture_, nullptr, pixels.data(), 32 * 4);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 510), y(0, 930);
+    for (int i = 0; i < kSprites + kElements; ++i) {
+      const float px = x(rng), py = y(rng);
+      const int b = static_cast<int>(v_.size());
+      const SDL_Color c{255, 255, 255, 255};
+      v_.push_back({{px, py}, c, {0, 0}});
+      v_.push_back({{px + 30, py}, c, {1, 0}});
+      v_.push_back({{px + 30, py + 30}, c, {1, 1}});
+      v_.push_back({{px, py + 30}, c, {0, 1}});
+      idx_.insert(idx_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+  }
+  ~RawSdlQuads() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void draw() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderGeometry(renderer_, texture_, v_.data(), static_cast<int>(v_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+    SDL_RenderFlush(renderer_);
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> v_;
+  std::vector<int> idx_;
+};
+
+// The frame's counter "ratio_to_raw" is its median over the raw drawing's median, both timed in
+// this benchmark, so that the machine's load moves both alike.
 void BM_FrameOffscreenBackend(benchmark::State& state) {
   std::shared_ptr<engine::RenderBackend> backend = engine::SdlRenderBackend::offscreen(540, 960);
   Scene scene(backend);
-  for (auto _ : state) scene.world.frame(1.0f / 60);
+  RawSdlQuads raw;
+  std::vector<double> frames, raws;
+  for (auto _ : state) {
+    const double s = bench_timing::seconds([&] { scene.world.frame(1.0f / 60); });
+    state.SetIterationTime(s);
+    frames.push_back(s);
+    state.PauseTiming();
+    raws.push_back(bench_timing::seconds([&] { raw.draw(); }));
+    state.ResumeTiming();
+  }
   state.SetItemsProcessed(state.iterations() * (kSprites + kElements));
+  state.counters["ratio_to_raw"] = bench_timing::median(frames) / bench_timing::median(raws);
 }
-BENCHMARK(BM_FrameOffscreenBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOffscreenBackend)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RawSdlSoftwareQuads(benchmark::State& state) {
-  // The baseline for the offscreen frame: SDL's software renderer drawing the same number of
-  // 30-pixel textured quads in one call, with no engine in between.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
-  std::vector<uint32_t> pixels(32 * 32, 0xFF3F52E2);
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), 32 * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> x(0, 510), y(0, 930);
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  for (int i = 0; i < kSprites + kElements; ++i) {
-    const float px = x(rng), py = y(rng);
-    const int b = static_cast<int>(v.size());
-    const SDL_Color c{255, 255, 255, 255};
-    v.push_back({{px, py}, c, {0, 0}});
-    v.push_back({{px + 30, py}, c, {1, 0}});
-    v.push_back({{px + 30, py + 30}, c, {1, 1}});
-    v.push_back({{px, py + 30}, c, {0, 1}});
-    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-  }
-  for (auto _ : state) {
-    SDL_RenderClear(renderer);
-    SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
-    SDL_RenderFlush(renderer);
-  }
+  RawSdlQuads raw;
+  for (auto _ : state) raw.draw();
   state.SetItemsProcessed(state.iterations() * (kSprites + kElements));
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_RawSdlSoftwareQuads)->Unit(benchmark::kMillisecond);
 

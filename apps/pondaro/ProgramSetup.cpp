@@ -1,5 +1,9 @@
 #include "apps/pondaro/ProgramSetup.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/audio/AudioOutput.h"
 #include "engine/content/AssetLibrary.h"
 #include "engine/content/AssetValidator.h"
@@ -11,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/SimulatedAds.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/web/WebViewBackend.h"
 #include "ludex/Ludex.h"
@@ -21,11 +26,42 @@
 namespace pondaro::app {
 namespace {
 
+constexpr const char* kSaveWarning = "Prefabs/Engine/SaveWarning";
+
 // --assets DIR replaces the default content folder for everything that loads content.
 void useAssetsFolder(const engine::RuntimeOptions& options) {
   if (!options.assetsDir) return;
   engine::ResourceStore::setDefaultRoot(*options.assetsDir);
   engine::AssetLibrary::setCurrent(nullptr);  // the next use opens the new folder
+}
+
+// A content folder without the scene to start in ends the run before anything is built.
+bool sceneExists(const std::string& scene) {
+  const engine::ResourceStore store(engine::ResourceStore::defaultRoot());
+  std::error_code ec;
+  if (!std::filesystem::is_directory(store.root(), ec)) {
+    engine::log::error("no content folder \"" + store.root().string() + "\"");
+    return false;
+  }
+  const std::string path = std::string(engine::SceneManager::kFolder) + "/" + scene;
+  if (!store.find(path, engine::ResourceKind::Template)) {
+    engine::log::error("no scene \"" + scene + "\" in \"" + store.root().string() + "\"");
+    return false;
+  }
+  return true;
+}
+
+// Tells the player for the whole run that nothing they do will be kept.
+void showSaveWarning(engine::World& world, const std::string& problem) {
+  engine::GameObject* original = engine::AssetLibrary::current().templateObject(kSaveWarning);
+  if (original == nullptr) return;
+  engine::GameObject* banner = world.instantiate(*original);
+  world.markPersistent(banner);
+  if (engine::Transform* message = banner->transform().find("Banner/Message")) {
+    if (auto* text = message->gameObject().getComponent<engine::Text>()) {
+      text->setText("Progress cannot be saved: " + problem);
+    }
+  }
 }
 
 // The platform the run draws on, for the start hook to install drawing with.
@@ -63,10 +99,13 @@ std::unique_ptr<engine::Platform> makePlatform(engine::RuntimeOptions& options) 
   return platform;
 }
 
-engine::Runtime::Hooks runtimeHooks() {
+engine::Runtime::Hooks runtimeHooks(const engine::Runtime& runtime) {
   engine::Runtime::Hooks hooks;
-  hooks.start = [](engine::World& world, const engine::RuntimeOptions& options) {
+  hooks.start = [&runtime](engine::World& world, const engine::RuntimeOptions& options) {
     useAssetsFolder(options);
+    const auto sceneFlag = options.settings.find("scene");
+    const std::string scene = sceneFlag != options.settings.end() ? sceneFlag->second : "Farm";
+    if (!sceneExists(scene)) return false;
     if (g_platform != nullptr) engine::installPresentation(world, *g_platform);
     engine::AudioOutput::useDevice(options.headless);
     engine::SceneManager::install(world);
@@ -78,9 +117,8 @@ engine::Runtime::Hooks runtimeHooks() {
     engine::WebViewBackend::install(engine::WebViewBackend::choose(options.headless));
     ludex::LudexUI::install();
     ludex::Ludex::bootstrap(world);
-    // The farm, unless another scene is asked for.
-    const auto scene = options.settings.find("scene");
-    world.loadScene(scene != options.settings.end() ? scene->second : "Farm");
+    world.loadScene(scene);  // the farm, unless another scene is asked for
+    if (runtime.saveProblem()) showSaveWarning(world, *runtime.saveProblem());
     engine::log::info("started");
     return true;
   };

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   if (options->validateAssets) return pondaro::app::validateAssets(*options);
   engine::Runtime runtime(*options);
   runtime.setPlatform(pondaro::app::makePlatform(*options));
-  runtime.setHooks(pondaro::app::runtimeHooks());
+  runtime.setHooks(pondaro::app::runtimeHooks(runtime));
   return runtime.run();
 }

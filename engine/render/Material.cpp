@@ -6,11 +6,15 @@ namespace engine {
 
 ENGINE_REGISTER_DEFINITION(engine::Material, "Material");
 
-const MaterialFloat* Material::find(std::string_view property) const {
-  for (const MaterialFloat& f : floats) {
+MaterialFloat* Material::find(std::string_view property) {
+  for (MaterialFloat& f : floats) {
     if (f.name == property) return &f;
   }
   return nullptr;
+}
+
+const MaterialFloat* Material::find(std::string_view property) const {
+  return const_cast<Material*>(this)->find(property);
 }
 
 bool Material::hasFloat(std::string_view property) const { return find(property) != nullptr; }
@@ -21,11 +25,16 @@ float Material::getFloat(std::string_view property, float fallback) const {
 }
 
 void Material::setFloat(std::string_view property, float value) {
-  if (const MaterialFloat* f = find(property)) {
-    const_cast<MaterialFloat*>(f)->value = value;
+  if (MaterialFloat* f = find(property)) {
+    f->value = value;
     return;
   }
   floats.push_back({std::string(property), value});
+}
+
+std::optional<CutoffMask> Material::cutoff() const {
+  if (!hasFloat(kCutoff)) return std::nullopt;
+  return CutoffMask{getFloat(kCutoff), getFloat(kSmoothing)};
 }
 
 }  // namespace engine

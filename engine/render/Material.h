@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/content/Definition.h"
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 
@@ -19,8 +21,11 @@ struct MaterialFloat {
   }
 };
 
-// How a mesh is shaded beyond its colour: the shader's name and its float properties. One asset
-// is shared by every renderer that refers to its path, so a change shows on all of them at once.
+// How a sprite or image is shaded beyond its colour: the shader's name and its float
+// properties. Authored inline on a renderer,
+//   "material": {"floats": [{"name": "_Cutoff", "value": 2}, {"name": "_Smoothing", "value": 0.2}]}
+// or as an asset of its own that several renderers share by path, so that a change shows on all
+// of them at once. "_Cutoff" and "_Smoothing" bind to the cut-off shading every renderer draws.
 class Material : public Definition<Material> {
  public:
   std::string shader;
@@ -32,12 +37,18 @@ class Material : public Definition<Material> {
     v("floats", floats);
   }
 
+  static constexpr std::string_view kCutoff = "_Cutoff";
+  static constexpr std::string_view kSmoothing = "_Smoothing";
+
   bool hasFloat(std::string_view property) const;
   float getFloat(std::string_view property, float fallback = 0) const;
   // Adds the property when the material has none of that name.
   void setFloat(std::string_view property, float value);
+  // The cut-off drawing applies: present once "_Cutoff" is set.
+  std::optional<CutoffMask> cutoff() const;
 
  private:
+  MaterialFloat* find(std::string_view property);
   const MaterialFloat* find(std::string_view property) const;
 };
 

@@ -9,11 +9,12 @@
 #include "engine/math/Vec2.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
 class Bitmap;
-class RenderQueue;
 
 // How the world is seen: the camera's position and pixels per world unit.
 struct ViewTransform {
@@ -22,13 +23,15 @@ struct ViewTransform {
 };
 
 // Turns a sorted queue into backend batches: world items through the view, interface items from
-// screen pixels; each picture at the raster that suits its drawn size; text rasterised once and
-// kept while it is drawn.
+// screen pixels; each picture at the raster that suits its drawn size, packed into a shared atlas
+// so that a run of quads of different pictures is one batch; text rasterised once and kept while
+// it is drawn; quads wholly outside the target dropped, those over its edge cut to it.
 class Painter {
  public:
   void paint(const RenderQueue& queue, RenderBackend& backend, const ViewTransform& view,
              const Color& clear);
   size_t cachedTexts() const { return texts_.size(); }
+  const TextureAtlas& atlas() const { return atlas_; }
 
   // Frames a text raster is kept after it was last drawn.
   static constexpr uint64_t kTextKeepFrames = 120;
@@ -51,10 +54,35 @@ class Painter {
     uint64_t lastFrame = 0;
   };
 
+  // Item positions to target pixels (origin top-left).
+  struct Transform {
+    ViewTransform view;
+    float width, height;
+    Vec2 operator()(const RenderQueue::Item& item, Vec2 p) const {
+      if (item.space == RenderQueue::Space::Screen) return {p.x, height - p.y};
+      return {(p.x - view.eye.x) * view.pixelsPerUnit + width / 2,
+              height / 2 - (p.y - view.eye.y) * view.pixelsPerUnit};
+    }
+  };
+  // Per queue item: where it lands and what it draws from.
+  struct Resolved {
+    Vec2 target[4];
+    const Bitmap* source = nullptr;   // its own raster or text
+    const Bitmap* texture = nullptr;  // the atlas page, or the source
+    Rect uv;
+    bool skip = false;
+  };
+
+  void resolve(const RenderQueue& queue, const Transform& toTarget);
+  void placeInAtlas(const RenderQueue::Item& item, Resolved& r);
+  void emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Color& tint,
+                  const CutoffMask& mask);
   const Bitmap* textBitmap(const std::string& text, int size, bool bold);
   void flush(RenderBackend& backend);
   void dropOldTexts();
 
+  TextureAtlas atlas_;
+  std::vector<Resolved> resolved_;  // kept between frames to spare the allocation
   std::vector<BackendVertex> vertices_;
   std::vector<uint32_t> indices_;
   const Bitmap* batchTexture_ = nullptr;

@@ -109,7 +109,14 @@ RenderQueue::Item& RenderQueue::push(Kind kind, Space space) {
   if (space == Space::World) item.group = group_;
   item.clipped = clipped_;
   item.clip = clip_;
+  item.masked = masked_ && kind == Kind::Quad;
+  item.mask = mask_;
   return item;
+}
+
+float CutoffMask::opacityAt(float g) const {
+  if (smoothing == 0) return g >= cutoff ? 1.0f : 0.0f;
+  return std::clamp((g - cutoff) / smoothing, 0.0f, 1.0f);
 }
 
 void RenderQueue::submitSprite(const SpriteDrawRequest& r) {

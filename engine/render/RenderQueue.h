@@ -47,6 +47,18 @@ struct SortGroupKey {
   uint32_t id = 0;  // 0: in no group
 };
 
+// The cut-off shader: a quad shows where its diagonal gradient g (0 at its top-left corner, 1 at
+// the other two, 2 at the bottom-right) is beyond the threshold, its opacity scaled by
+// clamp((g - cutoff) / smoothing, 0, 1). A negative smoothing shows the other side (g below the
+// threshold); 0 a hard edge. Every renderer draws it alike: the quad reaches the backend as a
+// grid of triangles whose vertex colours carry the opacity.
+struct CutoffMask {
+  float cutoff = 0;
+  float smoothing = 0;
+  // The opacity factor at gradient value g.
+  float opacityAt(float g) const;
+};
+
 // A vertex of a mesh or an interface quad: position in world units (world space) or screen pixels
 // with the origin bottom-left (screen space); uv normalised, (0, 0) the image's top-left.
 struct DrawVertex {
@@ -87,6 +99,9 @@ class RenderQueue {
     // Screen-space clipping (scroll views), in screen pixels.
     bool clipped = false;
     Rect clip;
+    // Quads: the cut-off shader, when set.
+    bool masked = false;
+    CutoffMask mask;
   };
 
   RenderQueue();
@@ -113,6 +128,12 @@ class RenderQueue {
   void clearGroup() { group_ = {}; }
   void setClip(const Rect& screenRect);
   void clearClip() { clipped_ = false; }
+  // The cut-off shader applies to quads submitted while it is set.
+  void setMask(const CutoffMask& mask) {
+    masked_ = true;
+    mask_ = mask;
+  }
+  void clearMask() { masked_ = false; }
 
   // Sorts into painting order; `items()` is in that order afterwards.
   void sort();
@@ -138,6 +159,8 @@ class RenderQueue {
   SortGroupKey group_;
   bool clipped_ = false;
   Rect clip_;
+  bool masked_ = false;
+  CutoffMask mask_;
   bool discarding_ = false;
 };
 

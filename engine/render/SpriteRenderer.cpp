@@ -61,7 +61,9 @@ void SpriteRenderer::collect(RenderQueue& queue) {
   r.sortingLayer = sortingLayer();
   r.order = order_;
   queue.setGroup(SortingGroup::keyFor(gameObject()));
+  if (const auto mask = material_.cutoff()) queue.setMask(*mask);
   queue.submitSprite(r);
+  queue.clearMask();
   queue.clearGroup();
 }
 

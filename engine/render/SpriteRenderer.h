@@ -7,6 +7,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
@@ -28,6 +29,7 @@ class SpriteRenderer : public Component, public Drawable, public AnimatedTarget 
     v("sortingLayer", sortingLayerName_);
     v("order", order_);
     v("sheet", sheet_);
+    v("material", material_);
   }
 
   SpriteRenderer() = default;
@@ -54,6 +56,9 @@ class SpriteRenderer : public Component, public Drawable, public AnimatedTarget 
   // The sheet that animated sprite names refer to (may be empty: then names are resource paths).
   void setSheet(AssetRef<SpriteSheet> sheet);
 
+  // This renderer's own material: its floats set the cut-off shader ("_Cutoff", "_Smoothing").
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
   // The world rectangle the sprite covers now (axis-aligned bounds).
   Rect bounds() const;
 
@@ -75,6 +80,7 @@ class SpriteRenderer : public Component, public Drawable, public AnimatedTarget 
   std::string sortingLayerName_ = "Default";
   int order_ = 0;
   AssetRef<SpriteSheet> sheet_;
+  Material material_;
   // The id of the layer name last looked up.
   mutable std::string cachedLayerName_;
   mutable int cachedLayer_ = 0;

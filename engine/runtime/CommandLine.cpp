@@ -54,13 +54,15 @@ std::optional<RuntimeOptions> CommandLine::parse(const std::vector<std::string>&
       flag = flag.substr(0, eq);
       inlineValue = true;
     }
+    // A following flag is never taken as the value ("--data-dir --frames 5").
     auto needValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) {
+      if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        value = args[++i];
+      }
+      if (value.empty()) {
         error = flag + " needs a value";
         return false;
       }
-      value = args[++i];
       return true;
     };
     if (flag == "--headless") {

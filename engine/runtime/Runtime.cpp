@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
@@ -30,6 +31,12 @@ bool Runtime::setUp() {
   log::openFile(data / "pondaro.log");
   setPrefs(Prefs::open(data / "prefs.db"));
   setFiles(std::make_unique<FileStore>(data));
+  saveProblem_ = writeProblem(data);
+  if (saveProblem_) {
+    log::error("progress cannot be saved: " + *saveProblem_);
+  } else {
+    files().removeStaleTemporaries();
+  }
   const uint64_t seed = options_.seed.value_or(
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   seedRandom(seed);
@@ -39,7 +46,19 @@ bool Runtime::setUp() {
     options_.frames = kDefaultHeadlessFrames;
   }
   log::info("data folder " + data.string());
-  return setUpScript();
+  return screenshotFolderExists() && setUpScript();
+}
+
+// A screenshot that cannot be written is known before the run, not after it.
+bool Runtime::screenshotFolderExists() const {
+  if (!options_.screenshot) return true;
+  std::filesystem::path folder = options_.screenshot->parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  log::error("cannot write the screenshot \"" + options_.screenshot->string() + "\": no folder \"" +
+             folder.string() + "\"");
+  return false;
 }
 
 bool Runtime::setUpScript() {
@@ -74,12 +93,14 @@ bool Runtime::setUpScript() {
   return true;
 }
 
-void Runtime::takeScreenshot(const std::filesystem::path& file) {
+bool Runtime::takeScreenshot(const std::filesystem::path& file) {
   if (platform_->saveScreenshot(file)) {
     log::info("screenshot " + file.string());
-  } else {
-    log::warning("no screenshot written to " + file.string() + ": nothing is drawn");
+    return true;
   }
+  log::error("no screenshot written to \"" + file.string() +
+             "\": the file cannot be written or nothing is drawn");
+  return false;
 }
 
 void Runtime::loop(World& world) {
@@ -121,13 +142,14 @@ void Runtime::loop(World& world) {
   }
 }
 
-void Runtime::shutDown(World& world) {
+bool Runtime::shutDown(World& world) {
   world.sendQuit();
   // Give exchanges that quit queued no wait; the queue files keep them for the next run.
   HttpClient::instance().cancelAll();
-  if (options_.screenshot) takeScreenshot(*options_.screenshot);
+  const bool shot = !options_.screenshot || takeScreenshot(*options_.screenshot);
   files().flush();
   log::info("quit");
+  return shot;
 }
 
 int Runtime::run() {
@@ -141,7 +163,7 @@ int Runtime::run() {
     } else {
       world.queueFocus(true);  // focus is delivered once right after start-up
       loop(world);
-      shutDown(world);
+      if (!shutDown(world)) code = 1;
     }
   }
   log::closeFile();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/RuntimeOptions.h"
@@ -32,21 +34,27 @@ class Runtime {
   // Returns the process exit code.
   int run();
 
+  // Why saved data cannot be written in this run's data folder (known after set-up), for the
+  // game to tell the player.
+  const std::optional<std::string>& saveProblem() const { return saveProblem_; }
+
   static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
   static constexpr int kDefaultHeadlessFrames = 300;
 
  private:
   bool setUp();
   bool setUpScript();
+  bool screenshotFolderExists() const;
   void loop(World& world);
-  void shutDown(World& world);
-  void takeScreenshot(const std::filesystem::path& file);
+  bool shutDown(World& world);
+  bool takeScreenshot(const std::filesystem::path& file);
 
   RuntimeOptions options_;
   Hooks hooks_;
   std::unique_ptr<Platform> platform_;
   std::optional<ScriptDriver> script_;
   std::shared_ptr<TestClock> testClock_;
+  std::optional<std::string> saveProblem_;
   bool quit_ = false;
   std::vector<std::string> screenshotsDue_;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/KeyNames.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -131,6 +132,14 @@ std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string&
       return std::nullopt;
     }
     if (empty) continue;
+    const bool keyCommand = c.kind == ScriptCommand::Kind::Key ||
+                            c.kind == ScriptCommand::Kind::KeyDown ||
+                            c.kind == ScriptCommand::Kind::KeyUp;
+    if (keyCommand && !KeyNames::known(c.text)) {
+      error = "line " + std::to_string(number) + ": unknown key \"" + c.text +
+              "\" (keys: " + KeyNames::list() + ")";
+      return std::nullopt;
+    }
     c.line = number;
     out.push_back(std::move(c));
   }

@@ -108,6 +108,7 @@ class Component : public Object {
   bool enabledCalled_ = false;
   bool destroyPending_ = false;
   int activeSlot_ = -1;
+  int hookSlot_[3] = {-1, -1, -1};  // in the world's per-frame hook lists
 };
 
 }  // namespace engine

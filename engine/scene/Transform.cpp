@@ -53,22 +53,28 @@ Transform::Affine Transform::localMatrix() const {
   return m;
 }
 
+// Cached until the placement of this transform or of one above it changes (each change gives the
+// whole subtree a new stamp), so that reading positions every frame costs no walk up the tree.
 Transform::Affine Transform::worldMatrix() const {
-  Affine m = localMatrix();
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-    const Affine l = p->localMatrix();
+  if (worldStamp_ == changeStamp_) return world_;
+  const Affine l = localMatrix();
+  if (parent_ == nullptr) {
+    world_ = l;
+  } else {
+    const Affine p = parent_->worldMatrix();
     Affine r;
-    r.a = l.a * m.a + l.c * m.b;
-    r.b = l.b * m.a + l.d * m.b;
-    r.c = l.a * m.c + l.c * m.d;
-    r.d = l.b * m.c + l.d * m.d;
-    r.tx = l.a * m.tx + l.c * m.ty + l.tx;
-    r.ty = l.b * m.tx + l.d * m.ty + l.ty;
-    r.z = l.z + l.sz * m.z;
-    r.sz = l.sz * m.sz;
-    m = r;
+    r.a = p.a * l.a + p.c * l.b;
+    r.b = p.b * l.a + p.d * l.b;
+    r.c = p.a * l.c + p.c * l.d;
+    r.d = p.b * l.c + p.d * l.d;
+    r.tx = p.a * l.tx + p.c * l.ty + p.tx;
+    r.ty = p.b * l.tx + p.d * l.ty + p.ty;
+    r.z = p.z + p.sz * l.z;
+    r.sz = p.sz * l.sz;
+    world_ = r;
   }
-  return m;
+  worldStamp_ = changeStamp_;
+  return world_;
 }
 
 Vec3 Transform::position() const {

@@ -83,6 +83,8 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeStamp_ = 1;
+  mutable Affine world_;
+  mutable uint64_t worldStamp_ = 0;
 };
 
 }  // namespace engine

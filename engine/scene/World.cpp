@@ -67,6 +67,7 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent, Obje
   copy->transform_.localPosition_ = original.transform_.localPosition_;
   copy->transform_.localAngle_ = original.transform_.localAngle_;
   copy->transform_.localScale_ = original.transform_.localScale_;
+  copy->transform_.touched();
   remap[&original] = copy;
   for (const auto& c : original.components_) {
     if (c->isDestroyed()) continue;
@@ -220,6 +221,7 @@ void World::addActive(Component& c) {
   if (c.activeSlot_ >= 0) return;
   c.activeSlot_ = static_cast<int>(active_.size());
   active_.push_back({&c, c.flags_});
+  addToHooks(c);
 }
 
 void World::removeActive(Component& c) {
@@ -227,10 +229,49 @@ void World::removeActive(Component& c) {
   active_[static_cast<size_t>(c.activeSlot_)].component = nullptr;
   c.activeSlot_ = -1;
   ++activeHoles_;
+  for (int h = 0; h < kHookCount; ++h) removeFromHook(c, static_cast<Hook>(h));
+}
+
+unsigned World::hookFlag(Hook hook) {
+  static constexpr unsigned kFlags[] = {Component::kNoUpdate, Component::kNoFixedUpdate,
+                                        Component::kNoLateUpdate};
+  return kFlags[hook];
+}
+
+void World::addToHooks(Component& c) {
+  for (int h = 0; h < kHookCount; ++h) {
+    if ((c.flags_ & hookFlag(static_cast<Hook>(h))) != 0 || c.hookSlot_[h] >= 0) continue;
+    c.hookSlot_[h] = static_cast<int>(hooks_[h].items.size());
+    hooks_[h].items.push_back(&c);
+  }
+}
+
+void World::removeFromHook(Component& c, Hook hook) {
+  int& slot = c.hookSlot_[hook];
+  if (slot < 0) return;
+  hooks_[hook].items[static_cast<size_t>(slot)] = nullptr;
+  slot = -1;
+  ++hooks_[hook].holes;
+}
+
+void World::compactHook(Hook hook) {
+  HookList& list = hooks_[hook];
+  if (list.holes == 0) return;
+  size_t out = 0;
+  for (Component* c : list.items) {
+    if (c == nullptr) continue;
+    c->hookSlot_[hook] = static_cast<int>(out);
+    list.items[out++] = c;
+  }
+  list.items.resize(out);
+  list.holes = 0;
 }
 
 void World::hookSkipped(Component& c) {
   if (c.activeSlot_ >= 0) active_[static_cast<size_t>(c.activeSlot_)].skip = c.flags_;
+  for (int h = 0; h < kHookCount; ++h) {
+    if ((c.flags_ & hookFlag(static_cast<Hook>(h))) != 0) removeFromHook(c, static_cast<Hook>(h));
+  }
 }
 
 void World::compactActive() {
@@ -417,14 +458,13 @@ void World::finishScene() {
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void World::forActive(unsigned skipFlag, F&& call) {
-  const size_t n = active_.size();
+void World::forHook(Hook hook, F&& call) {
+  // By index, up to the size at the start: components enabled in the pass wait for the next.
+  const size_t n = hooks_[hook].items.size();
   for (size_t i = 0; i < n; ++i) {
-    const ActiveEntry e = active_[i];
-    if (e.component == nullptr || (e.skip & skipFlag) != 0) continue;
-    call(*e.component);
+    if (Component* c = hooks_[hook].items[i]) call(*c);
   }
-  compactActive();
+  compactHook(hook);
 }
 
 void World::frame(float unscaledDelta) {
@@ -442,19 +482,20 @@ void World::frame(float unscaledDelta) {
   }
   while (Time::fixedStepDue()) {
     Time::beginFixedStep();
-    forActive(Component::kNoFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    forHook(kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDeltaTime);
     Time::endFixedStep();
     runRoutines(RoutineWait::FixedStep);
   }
-  forActive(Component::kNoUpdate, [](Component& c) { c.update(); });
+  forHook(kUpdateHook, [](Component& c) { c.update(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate();
   runInvokes();
   runRoutines(RoutineWait::Frames);
-  forActive(Component::kNoLateUpdate, [](Component& c) { c.lateUpdate(); });
+  forHook(kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw();
   runRoutines(RoutineWait::EndOfFrame);
   runDestructions(false);
+  compactActive();
   finishScene();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   inFrame_ = false;
@@ -464,10 +505,12 @@ void World::frame(float unscaledDelta) {
 void World::sendFocus(bool focused) {
   std::vector<Ref<Component>> targets;
   for (const ActiveEntry& e : active_) {
-    if (e.component != nullptr && (e.skip & Component::kNoFocus) == 0) targets.emplace_back(e.component);
+    if (e.component != nullptr && (e.skip & Component::kNoFocus) == 0)
+      targets.emplace_back(e.component);
   }
   for (const Ref<Component>& r : targets) {
-    if (Component* c = r.get(); c != nullptr && c->isActiveAndEnabled()) c->onApplicationFocus(focused);
+    if (Component* c = r.get(); c != nullptr && c->isActiveAndEnabled())
+      c->onApplicationFocus(focused);
   }
 }
 
@@ -484,7 +527,9 @@ void World::sendQuit() {
   }
 }
 
-void World::addSystem(std::shared_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+void World::addSystem(std::shared_ptr<WorldSystem> system) {
+  systems_.push_back(std::move(system));
+}
 
 // ---------------------------------------------------------------- delayed calls
 
@@ -512,9 +557,16 @@ bool World::hasInvoke(const Component& c, const std::string* name) const {
 
 void World::runInvokes() {
   const double now = Time::timeAsDouble();
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (invokes_[i].cancelled || invokes_[i].due > now) continue;
+  // Calls that fell due in this frame run by due time, ties in scheduling order; calls added
+  // while running wait for the next frame.
+  dueInvokes_.clear();
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (!invokes_[i].cancelled && invokes_[i].due <= now) dueInvokes_.push_back(i);
+  }
+  std::stable_sort(dueInvokes_.begin(), dueInvokes_.end(),
+                   [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+  for (size_t i : dueInvokes_) {
+    if (invokes_[i].cancelled) continue;
     if (!invokes_[i].owner) {
       invokes_[i].cancelled = true;
       continue;
@@ -613,10 +665,12 @@ void World::runRoutines(RoutineWait group) {
         ready = group == RoutineWait::Frames && frame > s->waitFrame && realNow >= s->resumeAt;
         break;
       case RoutineWait::Until:
-        ready = group == RoutineWait::Frames && frame > s->waitFrame && s->condition && s->condition();
+        ready =
+            group == RoutineWait::Frames && frame > s->waitFrame && s->condition && s->condition();
         break;
       case RoutineWait::While:
-        ready = group == RoutineWait::Frames && frame > s->waitFrame && (!s->condition || !s->condition());
+        ready = group == RoutineWait::Frames && frame > s->waitFrame &&
+                (!s->condition || !s->condition());
         break;
       case RoutineWait::None:
         break;

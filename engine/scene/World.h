@@ -129,8 +129,20 @@ class World {
   size_t objectHoles_ = 0;
 
   // passes
+  // The per-frame hooks: each list holds the started, active and enabled components that have the
+  // hook (one whose base hook ran once is taken out), so that a pass visits no component that
+  // does nothing in it.
+  enum Hook { kUpdateHook, kFixedUpdateHook, kLateUpdateHook, kHookCount };
+  struct HookList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
   template <class F>
-  void forActive(unsigned skipFlag, F&& call);
+  void forHook(Hook hook, F&& call);
+  static unsigned hookFlag(Hook hook);
+  void addToHooks(Component& c);
+  void removeFromHook(Component& c, Hook hook);
+  void compactHook(Hook hook);
   void runInvokes();
   void runRoutines(RoutineWait kindGroup);
   void resume(const std::shared_ptr<RoutineState>& s);
@@ -160,8 +172,10 @@ class World {
   };
   std::vector<ActiveEntry> active_;
   size_t activeHoles_ = 0;
+  HookList hooks_[kHookCount];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Invocation> invokes_;
+  std::vector<size_t> dueInvokes_;  // kept between frames to spare the allocation
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<PendingDestroy> destroys_;
   std::vector<std::shared_ptr<WorldSystem>> systems_;

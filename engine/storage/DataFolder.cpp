@@ -1,6 +1,11 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -60,6 +65,24 @@ const std::filesystem::path& dataFolder() {
   std::lock_guard lock(c.mutex);
   if (!c.folder) c.folder = resolveDataFolder(std::nullopt);
   return *c.folder;
+}
+
+std::optional<std::string> writeProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    return "the folder \"" + folder.string() + "\" cannot be made";
+  }
+  const std::filesystem::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "\"" + folder.string() + "\" cannot be written (" + std::strerror(errno) + ")";
+  const bool written = ::write(fd, "ok", 2) == 2;
+  const int writeError = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) {
+    return "\"" + folder.string() + "\" cannot be written (" + std::strerror(writeError) + ")";
+  }
+  return std::nullopt;
 }
 
 void setDataFolder(std::filesystem::path folder) {

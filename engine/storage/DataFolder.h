@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -13,5 +14,9 @@ std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::pat
 // Set it at start-up, before anything holds on to the returned reference.
 const std::filesystem::path& dataFolder();
 void setDataFolder(std::filesystem::path folder);
+
+// Why nothing can be saved in the folder (it cannot be made, or a file cannot be created in it),
+// found by writing a probe file; nullopt when it can be written.
+std::optional<std::string> writeProblem(const std::filesystem::path& folder);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/storage/FileStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,47 @@ std::optional<fs::path> FileStore::moveAside(std::string_view name) {
     return std::nullopt;
   }
   return aside;
+}
+
+namespace {
+
+// The pid of "<name>.tmp-<pid>-<n>", or 0 for any other name.
+pid_t temporaryWriter(const std::string& fileName) {
+  const size_t at = fileName.rfind(".tmp-");
+  if (at == std::string::npos) return 0;
+  const std::string_view rest = std::string_view(fileName).substr(at + 5);
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  const auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool processRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+size_t FileStore::removeStaleTemporaries() {
+  std::error_code ec;
+  size_t removed = 0;
+  uintmax_t bytes = 0;
+  for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const pid_t writer = temporaryWriter(it->path().filename().string());
+    if (writer <= 0 || processRuns(writer)) continue;
+    const uintmax_t size = it->file_size(ec);
+    if (fs::remove(it->path(), ec)) {
+      ++removed;
+      bytes += ec ? 0 : size;
+    }
+  }
+  if (removed > 0) {
+    log::info("file store: removed " + std::to_string(removed) +
+              " temporary files left by interrupted writes (" + std::to_string(bytes) + " bytes)");
+  }
+  return removed;
 }
 
 void FileStore::writeAsync(std::string_view name, std::string content) {

@@ -38,6 +38,11 @@ class FileStore {
   // Renames an unreadable file to "<name>.bad-<unix seconds>[-n]" and returns its new path.
   std::optional<std::filesystem::path> moveAside(std::string_view name);
 
+  // Removes the temporary files that writers of earlier runs left when they were killed between
+  // creating and renaming them ("<name>.tmp-<pid>-<n>" of a process that no longer runs), in
+  // the whole folder; one log line when any went. Returns how many were removed.
+  size_t removeStaleTemporaries();
+
   // Queues a write for the background worker. Writes run one at a time; of several pending
   // writes to one name only the latest is written.
   void writeAsync(std::string_view name, std::string content);

@@ -146,7 +146,9 @@ void Image::draw(UiDrawContext& context) {
   const Vec2 corners[4] = {
       t.transformPoint(r.min()).xy(), t.transformPoint(Vec2{r.xMax(), r.y}).xy(),
       t.transformPoint(r.max()).xy(), t.transformPoint(Vec2{r.x, r.yMax()}).xy()};
+  if (const auto mask = material.cutoff()) context.queue.setMask(*mask);
   context.queue.submitScreenQuad(corners, shade, image, uv);
+  context.queue.clearMask();
 }
 
 }  // namespace engine

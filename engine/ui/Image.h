@@ -5,6 +5,7 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/EnumNames.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/ui/Graphic.h"
@@ -39,6 +40,7 @@ class Image : public Graphic {
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);
     v("sheet", sheet);
+    v("material", material);
   }
 
   AssetRef<Sprite> sprite;
@@ -52,6 +54,8 @@ class Image : public Graphic {
   bool fillClockwise = true;
   // Where animated sprite names are looked up (else they are resource paths).
   AssetRef<SpriteSheet> sheet;
+  // Its floats set the cut-off shader ("_Cutoff", "_Smoothing"), as a screen wipe uses it.
+  Material material;
 
   void setSprite(std::shared_ptr<Sprite> s);
   void draw(UiDrawContext& context) override;

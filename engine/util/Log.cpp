@@ -1,8 +1,10 @@
 #include "engine/util/Log.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -14,6 +16,9 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
+  std::filesystem::path path;
+  uint64_t fileSize = 0;
+  uint64_t limit = log::kRollOverBytes;
   bool toStderr = true;
 };
 
@@ -49,6 +54,19 @@ std::string formatLine(LogLevel level, std::string_view text) {
   return line;
 }
 
+// The full file becomes "<name>.1" (replacing the one before) and a fresh one is started, so
+// that one long session keeps at most twice the limit on disk. Called with the lock held.
+void rollOver(LogState& s) {
+  std::fclose(s.file);
+  s.file = nullptr;
+  std::filesystem::path old = s.path;
+  old += ".1";
+  std::error_code ec;
+  std::filesystem::rename(s.path, old, ec);
+  s.file = std::fopen(s.path.c_str(), ec ? "w" : "a");
+  s.fileSize = 0;
+}
+
 }  // namespace
 
 std::string_view logLevelName(LogLevel level) {
@@ -75,8 +93,12 @@ void write(LogLevel level, std::string_view text) {
   }
   if (s.file) {
     const std::string stamped = utcStamp() + ' ' + line;
-    std::fwrite(stamped.data(), 1, stamped.size(), s.file);
-    std::fflush(s.file);
+    if (s.fileSize > 0 && s.fileSize + stamped.size() > s.limit) rollOver(s);
+    if (s.file) {
+      std::fwrite(stamped.data(), 1, stamped.size(), s.file);
+      std::fflush(s.file);
+      s.fileSize += stamped.size();
+    }
   }
   // Under the same lock so that every capture sees lines in the same order.
   LogCapture::dispatch(level, text);
@@ -94,6 +116,10 @@ void openFile(const std::filesystem::path& file) {
     if (opened) {
       if (s.file) std::fclose(s.file);
       s.file = opened;
+      s.path = file;
+      std::fseek(opened, 0, SEEK_END);
+      const long size = std::ftell(opened);
+      s.fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
       return;
     }
   }
@@ -105,6 +131,12 @@ void closeFile() {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+}
+
+void setRollOverBytes(uint64_t limit) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.limit = limit;
 }
 
 void setStderr(bool enabled) {

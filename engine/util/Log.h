@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -19,8 +20,12 @@ void warning(std::string_view text);
 void info(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
-// Appends to the file from now on; lines in the file carry an ISO UTC time stamp.
+// Appends to the file from now on; lines in the file carry an ISO UTC time stamp. A file that
+// would grow past the roll-over size is renamed to "<file>.1" (one old file is kept) and started
+// afresh.
 void openFile(const std::filesystem::path& file);
+constexpr uint64_t kRollOverBytes = 1024 * 1024;
+void setRollOverBytes(uint64_t limit);  // tests
 void closeFile();
 
 void setStderr(bool enabled);

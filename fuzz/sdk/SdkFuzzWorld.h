@@ -34,6 +34,11 @@ class QuietScreens : public LudexScreens {
   void AdvanceTransitions(float) override {}
 };
 
+inline engine::World& sdkWorld() {
+  static engine::World world;
+  return world;
+}
+
 inline Ludex& sdk() {
   static Ludex* ludex = [] {
     engine::log::setStderr(false);
@@ -43,8 +48,7 @@ inline Ludex& sdk() {
     overrides.host = "http://127.0.0.1:9";
     LudexSettings::setOverrides(overrides);
     LudexScreens::install(std::make_shared<QuietScreens>());
-    static engine::World world;
-    Ludex* main = Ludex::bootstrap(world);
+    Ludex* main = Ludex::bootstrap(sdkWorld());
     LudexLog::SetLogLevel(LudexLogLevel::Off);
     return main;
   }();

@@ -37,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ludex.giftHandle.running() || ludex.syncHandle.running()) std::abort();
   ludex.sessions->clear();
   ludex.resetDeviceKey.clear();
+  // What the listeners queued is handled in a frame, as in the game.
+  ludex::fuzz::sdkWorld().frame(1.0f / 60);
   return 0;
 }

@@ -1,4 +1,5 @@
-// Deep links as the platform hands them over.
+// Deep links as the platform hands them over. A frame runs after each, as in the game, so that
+// what a link queued is handled and memory stays bounded over a long run.
 #include <cstdint>
 #include <string>
 
@@ -6,5 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ludex::fuzz::sdk().CheckDeeplink(std::string(reinterpret_cast<const char*>(data), size));
+  ludex::fuzz::sdkWorld().frame(1.0f / 60);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/IStoreable.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/persistence/StoreDataManager.h"
 
 namespace pondaro {
@@ -62,7 +63,14 @@ void InventoryManager::ApplyFile() {
     if (record.i.empty() || record.i[0] < 0) continue;
     const auto index = static_cast<size_t>(record.i[0]);
     if (index >= inventory.size()) continue;
-    if (ItemObj* item = inventory[index].get()) item->SetData(record);
+    ItemObj* item = inventory[index].get();
+    if (item == nullptr) continue;
+    // [id, amount, locked]: an item whose record is out of its domain keeps its default.
+    RecordCheck check("item \"" + item->name() + "\" of " + std::string(kFileName));
+    if (!check.lengths(record, 3)) continue;
+    if (check.count("amount", record.i[1]).range("locked", record.i[2], 0, 1)) {
+      item->SetData(record);
+    }
   }
 }
 

@@ -86,6 +86,36 @@ TEST_F(WindowTest, OpensPortraitAndDrawsTheFrame) {
   EXPECT_LT(corner.r, 0.1f);
 }
 
+// The window draws the cut-off shader as the offscreen target does: a square covered from its
+// top-left corner up to the middle.
+TEST_F(WindowTest, DrawsTheCutoffShader) {
+  World world;
+  installPresentation(world, *platform);
+  world.createObject("Camera")->addComponent<Camera>()->backgroundColor = Color::black();
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' "
+      "height='100' fill='#ffffff'/></svg>";
+  auto* sprite = world.createObject("Wipe")->addComponent<SpriteRenderer>();
+  sprite->setSprite(std::make_shared<Sprite>(SpriteImage::fromSvg(svg, "white")));
+  sprite->transform().setLocalScale({4, 4, 1});
+  sprite->material().setFloat("_Cutoff", 1);
+  sprite->material().setFloat("_Smoothing", -0.2f);
+  world.frame(1.0f / 60);
+  platform->present();
+  testing_support::TempFolder folder;
+  ASSERT_TRUE(platform->saveScreenshot(folder.path() / "wipe.png"));
+  auto shot = Bitmap::loadPng(folder.path() / "wipe.png");
+  ASSERT_NE(shot, nullptr);
+  // The square spans x 78..462, y 288..672 of the 540 x 960 frame (top-left origin).
+  const float sx = shot->width() / 540.0f, sy = shot->height() / 960.0f;
+  const auto at = [&](float x, float y) {
+    return shot->pixel(static_cast<int>(x * sx), static_cast<int>(y * sy)).r;
+  };
+  EXPECT_GT(at(100, 310), 0.9f) << "near the top-left corner";
+  EXPECT_LT(at(270, 480), 0.1f) << "at the threshold";
+  EXPECT_LT(at(440, 650), 0.1f) << "near the bottom-right corner";
+}
+
 TEST_F(WindowTest, PointerKeysAndTextReachTheInputQueueInScreenCoordinates) {
   pump();
   InputEvents::clear();

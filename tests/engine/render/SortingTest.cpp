@@ -4,7 +4,9 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -91,6 +93,16 @@ TEST(SortingTest, NamedLayersSortInDeclaredOrder) {
   const int late = sortingLayerId("LateLayer");
   EXPECT_EQ(sortingLayerId("LateLayer"), late);
   EXPECT_GT(late, sortingLayerId("Overlay"));
+}
+
+// The project's layer file declares the layers the farm's placed objects move between: placed
+// decorations sort in "Midground" among the farm, the one being edited in "Foreground" above it.
+TEST(SortingTest, ProjectLayersDeclareMidgroundAndForeground) {
+  RenderSystem system(std::make_shared<NullRenderBackend>());
+  const int overlay = sortingLayerId("Overlay");
+  EXPECT_LT(sortingLayerId("Default"), sortingLayerId("Midground"));
+  EXPECT_LT(sortingLayerId("Midground"), sortingLayerId("Foreground"));
+  EXPECT_LT(sortingLayerId("Foreground"), overlay) << "both must be declared, not named late";
 }
 
 // The drawn picture shows the sorting: the last painted colour is what a pixel shows.

@@ -49,7 +49,7 @@ TEST(ScriptDriverTest, ParsesEachLineKind) {
 
 TEST(ScriptDriverTest, ReportsTheFirstBadLine) {
   for (const char* bad : {"wait\n", "press 1\n", "focus sideways\n", "clock +5x\n", "jump 1 2\n",
-                          "wait -1s\n"}) {
+                          "wait -1s\n", "key Enter\n", "keydown w\n", "keyup LeftArrow\n"}) {
     std::string error;
     EXPECT_FALSE(ScriptDriver::parse(std::string("wait 1s\n") + bad, error)) << bad;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -88,4 +88,14 @@ TEST(ScriptDriverTest, WaitsHoldBackTheCommandsThatFollow) {
   EXPECT_EQ(perFrame[2], 1u);
   EXPECT_EQ(perFrame[3], 2u);  // release
   EXPECT_TRUE(d.finished());
+}
+
+TEST(ScriptDriverTest, AnUnknownKeyNameSaysWhichNamesExist) {
+  std::string error;
+  EXPECT_FALSE(ScriptDriver::parse("wait 1f\nkey Enter\n", error));
+  EXPECT_NE(error.find("line 2: unknown key \"Enter\""), std::string::npos) << error;
+  EXPECT_NE(error.find("Return"), std::string::npos) << error;
+  for (const char* good : {"key Return", "keydown A", "keyup 7", "key Space", "key Tab"}) {
+    EXPECT_TRUE(ScriptDriver::parse(good, error)) << good << ": " << error;
+  }
 }

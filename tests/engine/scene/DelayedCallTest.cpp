@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Recorder.h"
 #include "engine/scene/World.h"
 #include "support/TestWorld.h"
@@ -80,6 +83,18 @@ TEST_F(DelayedCallTest, UnknownOperationDoesNothingButWarn) {
   rec->invoke("NoSuchThing", 0);
   EXPECT_FALSE(rec->isInvoking("NoSuchThing"));
   EXPECT_TRUE(tw.log().contains("NoSuchThing"));
+}
+
+TEST_F(DelayedCallTest, SameFrameCallsRunByDueTimeTiesInSchedulingOrder) {
+  std::vector<std::string> order;
+  // All fall due inside one long frame; scheduled in an order unlike their due times.
+  rec->invoke("late", 0.3f, [&] { order.push_back("late"); });
+  rec->invoke("early", 0.1f, [&] { order.push_back("early"); });
+  rec->invoke("tieA", 0.2f, [&] { order.push_back("tieA"); });
+  rec->invoke("tieB", 0.2f, [&] { order.push_back("tieB"); });
+  rec->invokeRepeating("rep", 0.15f, 10.0f, [&] { order.push_back("rep"); });
+  tw.step(1, 0.5f);
+  EXPECT_EQ(order, (std::vector<std::string>{"early", "rep", "tieA", "tieB", "late"}));
 }
 
 }  // namespace

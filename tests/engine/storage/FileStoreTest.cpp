@@ -138,6 +138,42 @@ TEST_F(FileStoreTest, AKillBeforeTheRenameLeavesTheOldFile) {
   }
 }
 
+// Start-up clears what killed writers left, and only that: files of this program's atomic write
+// whose writer no longer runs. Other look-alike names and a live writer's file stay.
+TEST_F(FileStoreTest, RemovesTemporaryFilesOfWritersThatNoLongerRun) {
+  const std::string self = std::to_string(::getpid());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"farm.txt.tmp-" + gone + "-0", true},
+      {"ludex/queue.json.tmp-" + gone + "-17", true},
+      {"inventory.inv.tmp-" + self + "-3", false},  // this process may be writing it
+      {"notes.tmp", false},
+      {"farm.txt.tmp-abc-1", false},
+      {"farm.txt.tmp-" + gone + "-", false},
+      {"farm.txt.tmp-" + gone + "-2x", false},
+      {"farm.txt", false},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories((root_ / c.name).parent_path());
+    writeFile(root_ / c.name, "content");
+  }
+  LogCapture capture;
+  FileStore store(root_);
+  EXPECT_EQ(store.removeStaleTemporaries(), 2u);
+  for (const Case& c : cases) EXPECT_EQ(!fs::exists(root_ / c.name), c.removed) << c.name;
+  EXPECT_EQ(capture.count(LogLevel::Info), 1u);
+  EXPECT_EQ(store.removeStaleTemporaries(), 0u);
+  EXPECT_EQ(capture.count(LogLevel::Info), 1u) << "nothing to remove, nothing logged";
+}
+
 TEST_F(FileStoreTest, AFailedWriteRemovesItsTemporaryFileAndKeepsTheOld) {
   FileStore store(root_);
   fs::create_directories(root_ / "taken" / "inner");

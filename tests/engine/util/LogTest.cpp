@@ -140,5 +140,36 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedIsReported) {
   EXPECT_TRUE(capture.contains("folder.txt"));
 }
 
+// A long session keeps its log bounded: past the limit the file rolls over into "<file>.1", the
+// one old file kept, and no line is split or lost across the turn.
+TEST_F(LogFileTest, RollsOverAtTheLimitKeepingOneOldFile) {
+  log::setStderr(false);
+  log::setRollOverBytes(2000);
+  log::openFile(file_);
+  for (int i = 0; i < 100; ++i) log::info("line " + std::to_string(i) + " of a long session");
+  log::closeFile();
+  log::setRollOverBytes(log::kRollOverBytes);
+  log::setStderr(true);
+
+  std::filesystem::path old = file_;
+  old += ".1";
+  ASSERT_TRUE(std::filesystem::exists(old));
+  EXPECT_LE(std::filesystem::file_size(file_), 2000u);
+  EXPECT_LE(std::filesystem::file_size(old), 2000u);
+  const std::vector<std::string> current = fileLines(file_), previous = fileLines(old);
+  ASSERT_FALSE(current.empty());
+  EXPECT_NE(current.back().find("line 99 of"), std::string::npos);
+  // The old file ends right where the current one begins.
+  const auto number = [](const std::string& line) {
+    const size_t at = line.find("line ") + 5;
+    return std::stoi(line.substr(at));
+  };
+  EXPECT_EQ(number(previous.back()) + 1, number(current.front()));
+  std::filesystem::path older = old;
+  older += ".1";
+  EXPECT_FALSE(std::filesystem::exists(older));
+  std::filesystem::remove(old);
+}
+
 }  // namespace
 }  // namespace engine

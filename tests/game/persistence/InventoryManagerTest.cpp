@@ -109,6 +109,40 @@ TEST_F(InventoryManagerTest, AnUnreadableFileIsKeptAsideAndCountsStartAtZero) {
   EXPECT_TRUE(kept);
 }
 
+// A hostile or damaged record (a count out of range, a lock flag that is neither 0 nor 1, too
+// few values) leaves that item at its default with one log line; its neighbours still load.
+TEST_F(InventoryManagerTest, RecordsOutsideTheirDomainGiveTheItemsDefault) {
+  struct Case {
+    std::string record;
+    int amount;
+    bool unlock;
+  };
+  const Case cases[] = {
+      {"[1,7,0]", 7, true},
+      {"[1,7,1]", 7, false},
+      {"[1,-7,0]", 0, false},
+      {"[1,2147483647,0]", 0, false},
+      {"[1,1000000000,0]", 1000000000, true},
+      {"[1,7,99]", 0, false},
+      {"[1,7,-1]", 0, false},
+      {"[1,7]", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    engine::files().writeText("inventory.inv",
+                              R"({"datas":[{"i":)" + c.record + R"(},{"i":[2,5,0]}]})");
+    const size_t warningsBefore = tw.log().count(engine::LogLevel::Warning);
+    Restart("Shop");
+    tw.step();
+    const ItemObj* b = InventoryManager::ReturnItem("B", false);
+    EXPECT_EQ(b->amount, c.amount);
+    EXPECT_EQ(b->unlock, c.unlock);
+    EXPECT_EQ(InventoryManager::ReturnItem("C", false)->amount, 5) << "the next record loads";
+    const bool rejected = c.amount == 0;
+    EXPECT_EQ(tw.log().count(engine::LogLevel::Warning) - warningsBefore, rejected ? 1u : 0u);
+  }
+}
+
 TEST_F(InventoryManagerTest, ReturnItemMatchesByNameOrContainedText) {
   content.write("Items/Carrot.json", item());
   content.write("Items/CarrotSeed.json", item());

@@ -1,0 +1,56 @@
+#include "game/persistence/RecordCheck.h"
+
+#include <cmath>
+
+#include "engine/util/Log.h"
+
+namespace pondaro {
+
+void RecordCheck::fail(std::string_view field, const std::string& why) {
+  if (!ok_) return;
+  ok_ = false;
+  engine::log::warning("saved " + what_ + ": " + std::string(field) + " " + why +
+                       "; its default is used");
+}
+
+RecordCheck& RecordCheck::lengths(const StoreDataClass& record, size_t ints, size_t floats,
+                                  size_t texts) {
+  if (record.i.size() < ints || record.f.size() < floats || record.s.size() < texts) {
+    fail("record", "has " + std::to_string(record.i.size()) + "/" +
+                       std::to_string(record.f.size()) + "/" + std::to_string(record.s.size()) +
+                       " values where " + std::to_string(ints) + "/" + std::to_string(floats) +
+                       "/" + std::to_string(texts) + " are needed");
+  }
+  return *this;
+}
+
+RecordCheck& RecordCheck::range(std::string_view field, int64_t value, int64_t lo, int64_t hi) {
+  if (value < lo || value > hi) {
+    fail(field,
+         std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  }
+  return *this;
+}
+
+RecordCheck& RecordCheck::position(std::string_view field, int32_t hundredths) {
+  return range(field, hundredths, -kPositionLimit, kPositionLimit);
+}
+
+RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, float hi) {
+  if (!std::isfinite(value) || value < lo || value > hi) {
+    fail(field,
+         std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  }
+  return *this;
+}
+
+int32_t RecordCheck::toHundredths(float units) {
+  if (std::isnan(units)) return 0;
+  // To the nearest hundredth: a loaded x / 100 times 100 may land a hair below x.
+  const double h = std::round(static_cast<double>(units) * 100);
+  if (h > kPositionLimit) return kPositionLimit;
+  if (h < -kPositionLimit) return -kPositionLimit;
+  return static_cast<int32_t>(h);
+}
+
+}  // namespace pondaro

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/persistence/StoreDataClass.h"
+
+namespace pondaro {
+
+// Checks a loaded record against the domain of its fields before anything of it is used. The
+// first fault is logged once (the record, the field, the value) and the check stays failed, so
+// that the caller keeps the record's default instead of a part-applied or out-of-domain state.
+class RecordCheck {
+ public:
+  // Saved positions are whole hundredths of a unit; a farm spans far less than this either way.
+  static constexpr int32_t kPositionLimit = 10'000'000;
+  // Counts of one thing a player can hold.
+  static constexpr int32_t kCountLimit = 1'000'000'000;
+
+  explicit RecordCheck(std::string what) : what_(std::move(what)) {}
+
+  // The record has at least these many entries in each list. Test it on its own, before any
+  // value of the record is read for the other checks.
+  RecordCheck& lengths(const StoreDataClass& record, size_t ints, size_t floats = 0,
+                       size_t texts = 0);
+  // lo <= value <= hi.
+  RecordCheck& range(std::string_view field, int64_t value, int64_t lo, int64_t hi);
+  RecordCheck& position(std::string_view field, int32_t hundredths);
+  RecordCheck& count(std::string_view field, int64_t value) {
+    return range(field, value, 0, kCountLimit);
+  }
+  // A finite float within [lo, hi].
+  RecordCheck& finite(std::string_view field, float value, float lo, float hi);
+
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+
+  // A position in whole hundredths for saving, to the nearest; saturates at the position limit
+  // (and is 0 for NaN) instead of overflowing the conversion.
+  static int32_t toHundredths(float units);
+  // A checked saved position back in units.
+  static float fromHundredths(int32_t hundredths) { return static_cast<float>(hundredths) / 100; }
+
+ private:
+  void fail(std::string_view field, const std::string& why);
+
+  std::string what_;
+  bool ok_ = true;
+};
+
+}  // namespace pondaro
