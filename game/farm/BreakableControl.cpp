@@ -1,14 +1,88 @@
 #include "game/farm/BreakableControl.h"
 
+#include "engine/physics/Contact.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "game/core/GameManager.h"
+#include "game/farm/FarmEffects.h"
+#include "game/screens/ToolSelector.h"
 
 namespace pondaro {
 
-void BreakableControl::CollisionCheck(engine::GameObject*, const std::string& type) {
-  engine::log::info("BreakableControl.CollisionCheck " + name() + " " + type);
+bool BreakableControl::Damages(const std::string& type) const {
+  for (ToolClass::tools kind : types) {
+    if (type == ToolClass::ToolName(kind)) return true;
+  }
+  return false;
 }
 
-ENGINE_REGISTER_COMPONENT(BreakableControl, "BreakableControl") {}
+void BreakableControl::CollisionCheck(engine::GameObject* obj, const std::string& type) {
+  if (engine::Animator* a = anim.get()) a->setTrigger("Shake");
+  if (obj == nullptr) return;
+  if (Damages(type)) Break();
+}
+
+void BreakableControl::Touched(const engine::Contact& contact) {
+  engine::GameObject* other = contact.otherObject;
+  if (other == nullptr) return;
+  CollisionCheck(other, other->compareTag("Tool") ? other->name() : std::string());
+}
+
+void BreakableControl::Break() {
+  --value;
+  ToolClass* tool = ToolSelector::currentTool;
+  if (tool != nullptr) tool->Decay(-1);
+  if (ToolSelector* selector = ToolSelector::main.get()) selector->ToolStrength();
+  if (value <= 0 && tool != nullptr && tool->strength > 0) {
+    KillObj();
+    return;
+  }
+  FarmEffects::Sound(hitSfx);
+  FarmEffects::Particle(hitVfx, transform().position());
+}
+
+void BreakableControl::KillObj() {
+  DropItem();
+  FarmEffects::Sound(breakSfx);
+  FarmEffects::Particle(breakVfx, transform().position());
+  gameObject().setActive(false);
+}
+
+void BreakableControl::DropItem() {
+  if (dropItem.get() == nullptr || engine::random().range(0.0f, 2.0f) <= 0.5f) return;
+  GameManager* game = GameManager::main.get();
+  if (game == nullptr) return;
+  const auto prefab = game->prefabs.find(kDropTemplate);
+  if (prefab == game->prefabs.end()) return;
+  const engine::Vec3 at = transform().position() + engine::random().onUnitSphere();
+  game->SpawnObj(prefab->second.get(), transform().parent(), at);
+}
+
+StoreDataClass BreakableControl::ReturnData() {
+  StoreDataClass data;
+  data.s = {gameObject().name()};
+  const engine::Vec3 at = transform().position();
+  data.i = {value, static_cast<int32_t>(at.x * 100), static_cast<int32_t>(at.y * 100)};
+  return data;
+}
+
+void BreakableControl::SetData(const StoreDataClass& storeData) {
+  if (storeData.s.empty() || storeData.i.size() < 3) {
+    value = 1;
+    return;
+  }
+  gameObject().setName(storeData.s[0]);
+  value = storeData.i[0];
+  transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
+}
+
+void BreakableControl::callUpdate() {
+  if (value + 1 <= maxValue) ++value;
+}
+
+ENGINE_REGISTER_COMPONENT(BreakableControl, "BreakableControl") {
+  b.op("Break", &BreakableControl::Break);
+  b.op("KillObj", &BreakableControl::KillObj);
+}
 
 }  // namespace pondaro
