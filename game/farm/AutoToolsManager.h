@@ -4,10 +4,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/core/PlayerControl.h"
 
 namespace pondaro {
 
-class PlayerControl;
 class ToolClass;
 
 // Puts the tool in the farmer's hand that suits what lies nearest when the player touches the

@@ -3,7 +3,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/util/Random.h"
-#include "game/core/GameManager.h"
+#include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
 #include "game/screens/ToolSelector.h"
 
@@ -49,13 +49,10 @@ void BreakableControl::KillObj() {
 }
 
 void BreakableControl::DropItem() {
-  if (dropItem.get() == nullptr || engine::random().range(0.0f, 2.0f) <= 0.5f) return;
-  GameManager* game = GameManager::main.get();
-  if (game == nullptr) return;
-  const auto prefab = game->prefabs.find(kDropTemplate);
-  if (prefab == game->prefabs.end()) return;
+  ItemObj* item = dropItem.get();
+  if (item == nullptr || engine::random().range(0.0f, 2.0f) <= 0.5f) return;
   const engine::Vec3 at = transform().position() + engine::random().onUnitSphere();
-  game->SpawnObj(prefab->second.get(), transform().parent(), at);
+  DropItemControl::SpawnDrop(item, kDropTemplate, transform().parent(), at);
 }
 
 StoreDataClass BreakableControl::ReturnData() {

@@ -4,10 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/ToolClass.h"
+#include "game/farm/UpgradableControl.h"
 
 namespace pondaro {
-
-class UpgradableControl;
 
 // A well or a bench: the farmer's tool touching it gets its strength back, a few times per tool
 // change, more per use the higher its building stands.
