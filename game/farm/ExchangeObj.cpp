@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/physics/Contact.h"
+#include "engine/physics/Shape.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/Prefs.h"
 #include "engine/util/Random.h"
@@ -306,14 +307,21 @@ void ExchangeObj::OfferPile(ObjectPileUp& carried) {
 
 void ExchangeObj::onTriggerEnter(const engine::Contact& contact) {
   engine::GameObject* other = contact.otherObject;
-  if (other == nullptr || !isActiveAndEnabled()) return;
+  // Only the bin's trigger area takes produce; its solid body would offer the same pile again.
+  if (other == nullptr || !isActiveAndEnabled() || !SensedByArea(contact)) return;
   CollisionCheck(other, "TrigEnter");
   ObjectPileUp* carried = other->getComponent<ObjectPileUp>();
   if (carried != nullptr && carried != pile.get()) OfferPile(*carried);
   SetDisplayText();
 }
 
-void ExchangeObj::onTriggerExit(const engine::Contact&) { CloseBin(); }
+void ExchangeObj::onTriggerExit(const engine::Contact& contact) {
+  if (SensedByArea(contact)) CloseBin();
+}
+
+bool ExchangeObj::SensedByArea(const engine::Contact& contact) {
+  return contact.shape != nullptr && contact.shape->isTrigger();
+}
 
 void ExchangeObj::onCollisionEnter(const engine::Contact& contact) {
   engine::GameObject* other = contact.otherObject;

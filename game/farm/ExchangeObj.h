@@ -123,6 +123,7 @@ class ExchangeObj : public engine::Component, public ICollidable, public IStorea
   void ReturnLateDrops();
   void SellNow(DropItemControl& drop, int& total);
   static void Kill(DropItemControl& drop);
+  static bool SensedByArea(const engine::Contact& contact);
   bool started_ = false;
 };
 

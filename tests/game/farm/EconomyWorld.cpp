@@ -66,34 +66,38 @@ pondaro::UpgradableControl& EconomyTest::Building(const std::string& name,
   return *building;
 }
 
-pondaro::ExchangeObj& EconomyTest::Bin(const std::string& name, engine::Vec2 at, int itemMin,
-                                       float sellWait) {
+engine::GameObject* EconomyTest::BinObject(const std::string& name, engine::Vec2 at) {
   engine::GameObject* go = world().createObject(name, nullptr, false);
   go->transform().setPosition({at.x, at.y, 0});
   auto* area = go->addComponent<engine::CircleShape>();
   area->setRadius(0.6f);
   area->setTrigger(true);
-  auto* bin = go->addComponent<pondaro::ExchangeObj>();
-  bin->itemMin = itemMin;
-  bin->sellWait = sellWait;
-  bin->exchangeName = name;
-  engine::GameObject* holder = world().createObject("Pile", &go->transform());
-  bin->pile = holder->addComponent<pondaro::ObjectPileUp>();
-  engine::GameObject* label = world().createObject("Label", &go->transform());
-  bin->display = label;
-  bin->textDisplay = label->addComponent<engine::Text>();
-  go->setActive(true);
-  tw.step();
-  return *bin;
+  go->addComponent<engine::CircleShape>()->setRadius(0.3f);
+  return go;
 }
 
-void EconomyTest::Carry(const std::string& item, int count, int value) {
+void EconomyTest::SetUpBin(pondaro::ExchangeObj& bin, int itemMin, float sellWait, int binId) {
+  bin.itemMin = itemMin;
+  bin.sellWait = sellWait;
+  bin.binId = binId;
+  bin.exchangeName = bin.name();
+  engine::GameObject* holder = world().createObject("Pile", &bin.transform());
+  bin.pile = holder->addComponent<pondaro::ObjectPileUp>();
+  engine::GameObject* label = world().createObject("Label", &bin.transform());
+  bin.display = label;
+  bin.textDisplay = label->addComponent<engine::Text>();
+  bin.gameObject().setActive(true);
+  tw.step();
+}
+
+void EconomyTest::Carry(const std::string& item, int count, int value, int id) {
   Hold(Tool("pickup"));
   Pile().gameObject().setActive(true);
   for (int k = 0; k < count; ++k) {
     pondaro::DropItemControl* drop = Spawn("DropItem", item, {-30, -30});
     tw.step();
     drop->value = value;
+    if (id >= 0) drop->id = id;
     drop->type = pondaro::DropItemControl::types::pickup;
     Pile().PileUp(drop);
   }

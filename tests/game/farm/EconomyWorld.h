@@ -22,9 +22,16 @@ class EconomyTest : public FarmTest {
   // A building with one level per cost and one part whose place and sprite change per level.
   pondaro::UpgradableControl& Building(const std::string& name, const std::vector<int>& costs);
   // A bin at `at` with a trigger area, its own pile and a label.
-  pondaro::ExchangeObj& Bin(const std::string& name, engine::Vec2 at, int itemMin, float sellWait);
+  template <class BinKind = pondaro::ExchangeObj>
+  BinKind& Bin(const std::string& name, engine::Vec2 at, int itemMin, float sellWait,
+               int binId = 0) {
+    engine::GameObject* go = BinObject(name, at);
+    auto* bin = go->addComponent<BinKind>();
+    SetUpBin(*bin, itemMin, sellWait, binId);
+    return *bin;
+  }
   // `count` drops of the item carried on the farmer's pile.
-  void Carry(const std::string& item, int count, int value);
+  void Carry(const std::string& item, int count, int value, int id = -1);
   // Walks the farmer's pile into the bin's trigger area and steps the contact.
   void Touch(pondaro::ExchangeObj& bin);
   void LeaveBin();
@@ -32,6 +39,8 @@ class EconomyTest : public FarmTest {
   std::string Label(const pondaro::ExchangeObj& bin) const;
 
  private:
+  engine::GameObject* BinObject(const std::string& name, engine::Vec2 at);
+  void SetUpBin(pondaro::ExchangeObj& bin, int itemMin, float sellWait, int binId);
   int points_ = 0;
 };
 
