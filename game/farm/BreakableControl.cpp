@@ -1,9 +1,12 @@
 #include "game/farm/BreakableControl.h"
 
 #include "engine/physics/Contact.h"
+#include "engine/physics/Shape.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/util/Random.h"
 #include "game/farm/DropItemControl.h"
+#include "game/farm/DepthSort.h"
 #include "game/farm/FarmEffects.h"
 #include "game/screens/ToolSelector.h"
 
@@ -45,7 +48,7 @@ void BreakableControl::KillObj() {
   DropItem();
   FarmEffects::Sound(breakSfx);
   FarmEffects::Particle(breakVfx, transform().position());
-  gameObject().setActive(false);
+  Show(false);
 }
 
 void BreakableControl::DropItem() {
@@ -53,6 +56,20 @@ void BreakableControl::DropItem() {
   if (item == nullptr || engine::random().range(0.0f, 2.0f) <= 0.5f) return;
   const engine::Vec3 at = transform().position() + engine::random().onUnitSphere();
   DropItemControl::SpawnDrop(item, kDropTemplate, transform().parent(), at);
+}
+
+void BreakableControl::start() {
+  DepthSort::Apply(gameObject());
+  Show(value > 0);
+}
+
+void BreakableControl::Show(bool shown) {
+  shown_ = shown;
+  // Switched off by its parts, so that the farm file still holds it and it can grow back.
+  for (auto* rend : gameObject().getComponentsInChildren<engine::SpriteRenderer>(true))
+    rend->setEnabled(shown);
+  for (auto* shape : gameObject().getComponentsInChildren<engine::Shape>(true))
+    shape->setEnabled(shown);
 }
 
 StoreDataClass BreakableControl::ReturnData() {
@@ -71,6 +88,9 @@ void BreakableControl::SetData(const StoreDataClass& storeData) {
   gameObject().setName(storeData.s[0]);
   value = storeData.i[0];
   transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
+  DepthSort::Apply(gameObject());
+  // A broken one stays off; one loaded with hit points stands again.
+  Show(value > 0);
 }
 
 void BreakableControl::callUpdate() {

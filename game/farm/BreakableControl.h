@@ -54,6 +54,9 @@ class BreakableControl : public engine::Component, public ICollidable, public II
   void KillObj();
   void DropItem();
   bool Damages(const std::string& type) const;
+  // Shown and touchable; a broken one is neither until it is loaded with hit points again.
+  void Show(bool shown);
+  bool Shown() const { return shown_; }
 
   std::string Tag() override { return gameObject().tag(); }
   std::string Text() override { return gameObject().name(); }
@@ -73,10 +76,11 @@ class BreakableControl : public engine::Component, public ICollidable, public II
   void onCollisionEnter(const engine::Contact& contact) override { Touched(contact); }
 
  protected:
-  void start() override { gameObject().setActive(value > 0); }
+  void start() override;
 
  private:
   void Touched(const engine::Contact& contact);
+  bool shown_ = true;
 };
 
 }  // namespace pondaro

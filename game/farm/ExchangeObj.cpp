@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/farm/CoinPurse.h"
 #include "game/farm/DropItemControl.h"
+#include "game/farm/DepthSort.h"
 #include "game/farm/FarmEffects.h"
 #include "game/farm/ObjectPileUp.h"
 #include "game/farm/UpgradableControl.h"
@@ -35,6 +36,7 @@ std::vector<DropItemControl*> dropsOf(const ObjectPileUp* pile) {
 }  // namespace
 
 void ExchangeObj::start() {
+  DepthSort::Apply(gameObject());
   reward = 0;
   getItem = {};
   close = false;
@@ -346,6 +348,7 @@ void ExchangeObj::SetData(const StoreDataClass& storeData) {
   flip = storeData.i[0] > 0;
   transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
   value = storeData.i[3];
+  DepthSort::Apply(gameObject());
   if (storeData.i.size() >= 5 && storeData.i[4] > 0 && storeData.i[4] != binId) {
     binId = storeData.i[4];
     GetData();

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ToolClass.h"
 #include "game/farm/CoinPurse.h"
+#include "game/farm/DepthSort.h"
 #include "game/farm/FarmEffects.h"
 #include "game/persistence/FarmManager.h"
 #include "game/screens/MenuManager.h"
@@ -51,6 +52,7 @@ UpgradableControl::UpgradableControl(const UpgradableControl& other)
       repairWait(other.repairWait) {}
 
 void UpgradableControl::start() {
+  DepthSort::Apply(gameObject());
   ShowSign();
   const TutorialManager* tutorial = TutorialManager::main.get();
   setEnabled(tutorial != nullptr && tutorial->tutorialFinished);
@@ -223,6 +225,7 @@ void UpgradableControl::SetData(const StoreDataClass& storeData) {
     repairWait = storeData.i[4];
     value = storeData.i[5];
   }
+  DepthSort::Apply(gameObject());
   ApplyConfig();
   ShowSign();
 }

@@ -7,6 +7,8 @@
 #include "engine/physics/CircleShape.h"
 #include "game/core/EventManager.h"
 #include "game/persistence/FarmManager.h"
+#include "game/persistence/StoreObjControl.h"
+#include <algorithm>
 
 namespace {
 
@@ -55,12 +57,16 @@ TEST_F(BreakableControlTest, TheRightToolBreaksItOnTheLastHitAndWearsTheToolEach
   rock.CollisionCheck(nullptr, "cut");                  // nothing hit it
   EXPECT_EQ(rock.value, 3);
   for (int hit = 1; hit <= 3; ++hit) {
-    EXPECT_TRUE(rock.gameObject().activeSelf()) << hit;
+    EXPECT_TRUE(rock.Shown()) << hit;
     rock.CollisionCheck(&Farmer().gameObject(), "cut");
   }
   EXPECT_EQ(rock.value, 0);
-  EXPECT_FALSE(rock.gameObject().activeSelf());
+  EXPECT_FALSE(rock.Shown());
   EXPECT_FLOAT_EQ(sickle.strength, 10 - 3);
+  // Broken, it is still kept with the farm, so that it can grow back.
+  const auto saved = pondaro::FarmManager::main->StoreField->SavedObjects();
+  EXPECT_NE(std::find(saved.begin(), saved.end(), static_cast<pondaro::IStoreable*>(&rock)),
+            saved.end());
 }
 
 TEST_F(BreakableControlTest, AWornOutToolKnocksHitPointsOffButBreaksNothing) {
@@ -71,10 +77,10 @@ TEST_F(BreakableControlTest, AWornOutToolKnocksHitPointsOffButBreaksNothing) {
   BreakableControl& rock = Rock(1, 1);
   rock.CollisionCheck(&Farmer().gameObject(), "cut");  // the tool is worn to 0 by this hit
   EXPECT_EQ(rock.value, 0);
-  EXPECT_TRUE(rock.gameObject().activeSelf());
+  EXPECT_TRUE(rock.Shown());
   sickle.strength = 5;
   rock.CollisionCheck(&Farmer().gameObject(), "cut");
-  EXPECT_FALSE(rock.gameObject().activeSelf());
+  EXPECT_FALSE(rock.Shown());
 }
 
 TEST_F(BreakableControlTest, ThreeBreaksInFourLeaveADrop) {
@@ -112,7 +118,7 @@ TEST_F(BreakableControlTest, HitPointsGrowBackOnePerFarmUpdateUpToTheMost) {
   loaded->SetData({{0, 0, 0}, {}, {"Rock"}});
   go->setActive(true);
   tw.step();
-  EXPECT_FALSE(go->activeSelf());
+  EXPECT_FALSE(loaded->Shown());
 }
 
 TEST_F(BreakableControlTest, AFixerRestoresItsFillTimesTheBuildingLevelThreeTimesPerToolChange) {
