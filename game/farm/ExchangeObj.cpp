@@ -57,7 +57,7 @@ std::string ExchangeObj::KeyBase() const {
 
 void ExchangeObj::EnsureId() {
   if (binId > 0) return;
-  binId = std::max(engine::prefs().getInt(kIdCounterKey, 0), 0) + 1;
+  binId = std::max(engine::prefs().getInt(kIdCounterKey, 0), kFirstDrawnId) + 1;
   engine::prefs().setInt(kIdCounterKey, binId);
 }
 

@@ -27,6 +27,8 @@ class DropItemControl;
 class ExchangeObj : public engine::Component, public ICollidable, public IStoreable {
  public:
   static constexpr const char* kIdCounterKey = "ExchangeBinIds";
+  // Ids below it are authored on the farm's own bins; drawn ids follow it.
+  static constexpr int kFirstDrawnId = 1000;
   static constexpr float kCloseDelay = 1;
   static constexpr float kSaleStep = 0.4f;
   static constexpr float kIntakeStep = 0.2f;
