@@ -5,8 +5,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/util/Random.h"
-#include "game/farm/DropItemControl.h"
 #include "game/farm/DepthSort.h"
+#include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
 #include "game/screens/ToolSelector.h"
 

@@ -17,7 +17,9 @@ namespace pondaro {
 
 // A rock, a stump or a weed: the right tool knocks its hit points off, it may leave a drop when it
 // breaks, and it grows back one hit point per farm update.
-class BreakableControl : public engine::Component, public ICollidable, public IItem,
+class BreakableControl : public engine::Component,
+                         public ICollidable,
+                         public IItem,
                          public IStoreable {
  public:
   static constexpr const char* kDropTemplate = "DropItem";

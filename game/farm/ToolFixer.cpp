@@ -14,7 +14,8 @@
 namespace pondaro {
 
 void ToolFixer::start() {
-  if (EventManager* hub = EventManager::main.get()) hub->onToolChange.add(this, &ToolFixer::SetUses);
+  if (EventManager* hub = EventManager::main.get())
+    hub->onToolChange.add(this, &ToolFixer::SetUses);
 }
 
 void ToolFixer::SetUses() {

@@ -31,8 +31,8 @@ void swapSprite(engine::SpriteRenderer& rend, const engine::AssetRef<engine::Spr
   if (before != nullptr && after != nullptr && after->size().x > 0 && after->size().y > 0) {
     engine::Transform& t = rend.transform();
     const engine::Vec3 s = t.localScale();
-    t.setLocalScale({s.x * before->size().x / after->size().x,
-                     s.y * before->size().y / after->size().y, s.z});
+    t.setLocalScale(
+        {s.x * before->size().x / after->size().x, s.y * before->size().y / after->size().y, s.z});
   }
   rend.setSprite(sprite);
 }

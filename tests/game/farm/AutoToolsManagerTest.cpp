@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EconomyWorld.h"
-#include "game/core/EventManager.h"
 #include "engine/physics/CircleShape.h"
+#include "game/core/EventManager.h"
 #include "game/farm/AutoToolsManager.h"
 #include "game/farm/BreakableControl.h"
 #include "game/screens/SeedSelector.h"

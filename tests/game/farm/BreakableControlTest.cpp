@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EconomyWorld.h"
+#include "engine/physics/CircleShape.h"
 #include "engine/util/Random.h"
+#include "game/core/EventManager.h"
 #include "game/farm/BreakableControl.h"
 #include "game/farm/ToolFixer.h"
-#include "engine/physics/CircleShape.h"
-#include "game/core/EventManager.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/StoreObjControl.h"
-#include <algorithm>
 
 namespace {
 

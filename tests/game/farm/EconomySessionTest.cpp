@@ -96,8 +96,12 @@ TEST_F(EconomySessionTest, HarvestToCoinsToARepairedFarmhouseAndALevelThatSurviv
   ASSERT_EQ(GameManager::upgrade.get(), &house);
   pondaro::PopupClass* popup = pondaro::MenuManager::GetMenu("UpgradePopup");
   ASSERT_NE(popup, nullptr);
-  popup->gameObject().transform().find("Panel/AcceptButton")->gameObject()
-      .getComponent<engine::Button>()->click();
+  popup->gameObject()
+      .transform()
+      .find("Panel/AcceptButton")
+      ->gameObject()
+      .getComponent<engine::Button>()
+      ->click();
   tw.run(0.5f);
   EXPECT_EQ(house.currentconfig, 1);
   EXPECT_EQ(Coins(), start + earned - 50);

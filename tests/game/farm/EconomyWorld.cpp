@@ -14,14 +14,16 @@ namespace farm_test {
 namespace {
 
 constexpr const char* kSound = R"({"duration": 0.05, "voices": [{"wave": "Sine"}]})";
-constexpr const char* kWide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"/>)";
-constexpr const char* kSmall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"/>)";
+constexpr const char* kWide =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"/>)";
+constexpr const char* kSmall =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"/>)";
 
 }  // namespace
 
 EconomyTest::EconomyTest(bool tutorialFinished) : FarmTest(tutorialFinished) {
-  for (const char* sound : {"Tap_Wrong", "Coins", "Clink", "Twank", "Splash", "HeartFill",
-                            "PetFlair", "Thump"}) {
+  for (const char* sound :
+       {"Tap_Wrong", "Coins", "Clink", "Twank", "Splash", "HeartFill", "PetFlair", "Thump"}) {
     content.write(std::string("SFX/") + sound + ".json", kSound);
   }
   content.write("Icons/Wide.svg", kWide);
@@ -33,16 +35,14 @@ void EconomyTest::Start() {
   pondaro::EventManager::main->OnLevelUp.add(nullptr, &points_, [this](int p) { points_ += p; });
 }
 
-int EconomyTest::Coins() {
-  return pondaro::UserManager::main->GetItem(&Item("Coins"))->Amount();
-}
+int EconomyTest::Coins() { return pondaro::UserManager::main->GetItem(&Item("Coins"))->Amount(); }
 
 void EconomyTest::SetCoins(int amount) {
   pondaro::UserManager::main->GetItem(&Item("Coins"))->ForceAmount(amount);
 }
 
 pondaro::UpgradableControl& EconomyTest::Building(const std::string& name,
-                                                 const std::vector<int>& costs) {
+                                                  const std::vector<int>& costs) {
   engine::GameObject* go = world().createObject(name, nullptr, false);
   auto* building = go->addComponent<pondaro::UpgradableControl>();
   engine::GameObject* roof = world().createObject("Roof", &go->transform());
