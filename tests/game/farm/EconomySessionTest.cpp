@@ -6,6 +6,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/ExchangeObj.h"
@@ -107,8 +109,15 @@ TEST_F(EconomySessionTest, HarvestToCoinsToARepairedFarmhouseAndALevelThatSurviv
   EXPECT_EQ(Coins(), start + earned - 50);
   EXPECT_EQ(pondaro::LevelControl::level, 1);
   EXPECT_EQ(engine::prefs().getInt("UpgradeFarmHouse"), 1);
-  // Level 1 brings wheat seeds.
+  // Level 1 brings wheat seeds, announced in the reward popup.
   EXPECT_TRUE(pondaro::UserManager::main->GetItemByName("Wheat", false)->IsUnlock());
+  pondaro::PopupClass* reward = pondaro::MenuManager::GetMenu("BFD");
+  ASSERT_NE(reward, nullptr);
+  engine::Transform& panel = *reward->gameObject().transform().find("Panel");
+  EXPECT_EQ(panel.find("Banner/TitleTxt")->gameObject().getComponent<engine::Text>()->text(),
+            "New Veggies!");
+  EXPECT_EQ(panel.find("Reward_Img")->gameObject().getComponent<engine::Image>()->sprite.path(),
+            "Sprites/Farm/SeedWheat");
 
   Restart("Farm");
   tw.run(1);
