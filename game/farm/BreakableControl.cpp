@@ -2,12 +2,13 @@
 
 #include "engine/physics/Contact.h"
 #include "engine/physics/Shape.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/util/Random.h"
-#include "game/farm/DepthSort.h"
 #include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
+#include "game/farm/SpriteSorter.h"
 #include "game/screens/ToolSelector.h"
 
 namespace pondaro {
@@ -58,8 +59,13 @@ void BreakableControl::DropItem() {
   DropItemControl::SpawnDrop(item, kDropTemplate, transform().parent(), at);
 }
 
+void BreakableControl::Sort() {
+  if (auto* group = getComponent<engine::SortingGroup>())
+    group->order = SpriteSorter::DepthOrder(transform().position().y);
+}
+
 void BreakableControl::start() {
-  DepthSort::Apply(gameObject());
+  Sort();
   Show(value > 0);
 }
 
@@ -88,7 +94,7 @@ void BreakableControl::SetData(const StoreDataClass& storeData) {
   gameObject().setName(storeData.s[0]);
   value = storeData.i[0];
   transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
-  DepthSort::Apply(gameObject());
+  Sort();
   // A broken one stays off; one loaded with hit points stands again.
   Show(value > 0);
 }

@@ -82,6 +82,7 @@ class BreakableControl : public engine::Component,
 
  private:
   void Touched(const engine::Contact& contact);
+  void Sort();
   bool shown_ = true;
 };
 

@@ -11,7 +11,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/farm/CoinPurse.h"
-#include "game/farm/DepthSort.h"
 #include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
 #include "game/farm/ObjectPileUp.h"
@@ -27,16 +26,14 @@ namespace {
 
 constexpr const char* kOpenClose = "OpenClose";
 
-int32_t hundredths(float coordinate) { return static_cast<int32_t>(coordinate * 100); }
-
 std::vector<DropItemControl*> dropsOf(const ObjectPileUp* pile) {
   return pile != nullptr ? pile->ReturnPile() : std::vector<DropItemControl*>();
 }
 
 }  // namespace
 
-void ExchangeObj::start() {
-  DepthSort::Apply(gameObject());
+void ExchangeObj::FirstActive() {
+  DecoClass::FirstActive();
   reward = 0;
   getItem = {};
   close = false;
@@ -278,11 +275,8 @@ void ExchangeObj::DisplayPos() {
 }
 
 void ExchangeObj::CollisionCheck(engine::GameObject* obj, const std::string& type) {
+  DecoClass::CollisionCheck(obj, type);
   if (!isActiveAndEnabled() || obj == nullptr) return;
-  if (type == "ActionSelect" && obj->compareTag("Farmer")) {
-    GameManager::selected = &gameObject();
-    if (EventManager* hub = EventManager::main.get()) hub->SelectdObj(&gameObject());
-  }
   if (!close) {
     if (engine::Animator* a = anim.get()) a->setBool(kOpenClose, true);
   }
@@ -332,24 +326,15 @@ void ExchangeObj::onCollisionEnter(const engine::Contact& contact) {
 }
 
 StoreDataClass ExchangeObj::ReturnData() {
-  StoreDataClass data;
-  data.s = {gameObject().name()};
-  const engine::Vec3 at = transform().position();
-  data.i = {flip ? 1 : 0, hundredths(at.x), hundredths(at.y), value, binId};
-  return data;
+  StoreDataClass record = DecoClass::ReturnData();
+  record.i.push_back(binId);
+  return record;
 }
 
 void ExchangeObj::SetData(const StoreDataClass& storeData) {
-  if (storeData.s.empty() || storeData.i.size() < 4) {
-    value = 10;
-    return;
-  }
-  gameObject().setName(storeData.s[0]);
-  flip = storeData.i[0] > 0;
-  transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
-  value = storeData.i[3];
-  DepthSort::Apply(gameObject());
-  if (storeData.i.size() >= 5 && storeData.i[4] > 0 && storeData.i[4] != binId) {
+  DecoClass::SetData(storeData);
+  if (!storeData.s.empty() && storeData.i.size() >= 5 && storeData.i[4] > 0 &&
+      storeData.i[4] != binId) {
     binId = storeData.i[4];
     GetData();
   }

@@ -12,9 +12,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/core/ICollidable.h"
-#include "game/core/IStoreable.h"
 #include "game/core/ItemObj.h"
+#include "game/farm/DecoClass.h"
 #include "game/farm/ObjectPileUp.h"
 #include "game/farm/UpgradableControl.h"
 
@@ -24,7 +23,7 @@ class DropItemControl;
 
 // A bin that turns produce into coins: each drop at once, a batch of its wanted item after a short
 // wait, or a batch taken for delivery and paid once the farm's reload period has passed.
-class ExchangeObj : public engine::Component, public ICollidable, public IStoreable {
+class ExchangeObj : public DecoClass {
  public:
   static constexpr const char* kIdCounterKey = "ExchangeBinIds";
   // Ids below it are authored on the farm's own bins; drawn ids follow it.
@@ -33,8 +32,6 @@ class ExchangeObj : public engine::Component, public ICollidable, public IStorea
   static constexpr float kSaleStep = 0.4f;
   static constexpr float kIntakeStep = 0.2f;
 
-  int value = 0;
-  bool flip = false;
   std::string exchangeName;
   int minValue = 0;
   int maxValue = 0;
@@ -56,8 +53,7 @@ class ExchangeObj : public engine::Component, public ICollidable, public IStorea
 
   template <class V>
   void fields(V& v) {
-    v("value", value);
-    v("flip", flip);
+    DecoClass::fields(v);
     v("exchangeName", exchangeName);
     v("minValue", minValue);
     v("maxValue", maxValue);
@@ -93,22 +89,17 @@ class ExchangeObj : public engine::Component, public ICollidable, public IStorea
   std::string WaitKey() const { return KeyBase() + "_wait"; }
 
   void CollisionCheck(engine::GameObject* obj, const std::string& type) override;
-  std::string Tag() override { return gameObject().tag(); }
-  std::string Text() override { return gameObject().name(); }
-  engine::AssetRef<engine::Sprite> Icon() override { return {}; }
-  engine::Transform* GetTransform() override { return &transform(); }
 
   // texts [name], integers [flip, x * 100, y * 100, value, binId].
   StoreDataClass ReturnData() override;
   void SetData(const StoreDataClass& storeData) override;
-  void callUpdate() override {}
 
   void onTriggerEnter(const engine::Contact& contact) override;
   void onTriggerExit(const engine::Contact& contact) override;
   void onCollisionEnter(const engine::Contact& contact) override;
 
  protected:
-  void start() override;
+  void FirstActive() override;
   int PileCount() const;
   // The sale's price of a drop: limited to minValue ... maxValue unless both are 0.
   int Price(int dropValue) const;

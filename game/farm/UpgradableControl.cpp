@@ -11,7 +11,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/ToolClass.h"
 #include "game/farm/CoinPurse.h"
-#include "game/farm/DepthSort.h"
 #include "game/farm/FarmEffects.h"
 #include "game/persistence/FarmManager.h"
 #include "game/screens/MenuManager.h"
@@ -21,8 +20,6 @@
 namespace pondaro {
 
 namespace {
-
-int32_t hundredths(float coordinate) { return static_cast<int32_t>(coordinate * 100); }
 
 // Keeps the drawn size of `rend` while it takes `sprite`.
 void swapSprite(engine::SpriteRenderer& rend, const engine::AssetRef<engine::Sprite>& sprite) {
@@ -40,19 +37,15 @@ void swapSprite(engine::SpriteRenderer& rend, const engine::AssetRef<engine::Spr
 }  // namespace
 
 UpgradableControl::UpgradableControl(const UpgradableControl& other)
-    : engine::Component(other),
-      ICollidable(other),
-      IStoreable(other),
-      value(other.value),
-      flip(other.flip),
+    : DecoClass(other),
       currentconfig(other.currentconfig),
       display(other.display),
       addObj(other.addObj),
       configs(other.configs),
       repairWait(other.repairWait) {}
 
-void UpgradableControl::start() {
-  DepthSort::Apply(gameObject());
+void UpgradableControl::FirstActive() {
+  DecoClass::FirstActive();
   ShowSign();
   const TutorialManager* tutorial = TutorialManager::main.get();
   setEnabled(tutorial != nullptr && tutorial->tutorialFinished);
@@ -182,17 +175,11 @@ void UpgradableControl::CollisionCheck(engine::GameObject* obj, const std::strin
   if (type == "Upgrade") {
     Upgrade();
   } else if (type == "ActionSelect") {
-    SelectForEditing();
+    // A broken building cannot be moved.
+    if (currentconfig > 0) Selected(obj);
   } else if (type == "TrigEnterUpgrade") {
     OfferUpgrade();
   }
-}
-
-void UpgradableControl::SelectForEditing() {
-  // A broken building cannot be moved.
-  if (currentconfig <= 0) return;
-  GameManager::selected = &gameObject();
-  if (EventManager* hub = EventManager::main.get()) hub->SelectdObj(&gameObject());
 }
 
 void UpgradableControl::OfferUpgrade() {
@@ -209,23 +196,24 @@ engine::Transform* UpgradableControl::GetTransform() {
 }
 
 StoreDataClass UpgradableControl::ReturnData() {
-  StoreDataClass data;
-  data.s = {gameObject().name()};
+  SaveName();
   const engine::Vec3 at = transform().position();
-  data.i = {flip ? 1 : 0, hundredths(at.x), hundredths(at.y), currentconfig, repairWait, value};
+  data.i = {flip ? 1 : 0, Hundredths(at.x), Hundredths(at.y), currentconfig, repairWait, value};
+  data.f.clear();
   return data;
 }
 
 void UpgradableControl::SetData(const StoreDataClass& storeData) {
   if (!storeData.s.empty() && storeData.i.size() >= 6) {
-    gameObject().setName(storeData.s[0]);
+    RestoreName(storeData);
     flip = storeData.i[0] == 1;
-    transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
+    RestorePosition(storeData.i[1], storeData.i[2]);
+    ApplyFlip();
     currentconfig = storeData.i[3];
     repairWait = storeData.i[4];
     value = storeData.i[5];
   }
-  DepthSort::Apply(gameObject());
+  Sort();
   ApplyConfig();
   ShowSign();
 }

@@ -8,20 +8,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/ConfigList.h"
-#include "game/core/ICollidable.h"
-#include "game/core/IStoreable.h"
+#include "game/farm/DecoClass.h"
 
 namespace pondaro {
 
 // A building that starts broken and is repaired, then upgraded level by level for coins; each
 // level shows its own arrangement of the building's parts.
-class UpgradableControl : public engine::Component, public ICollidable, public IStoreable {
+class UpgradableControl : public DecoClass {
  public:
   static constexpr const char* kKeyPrefix = "Upgrade";
   static constexpr const char* kPopup = "UpgradePopup";
 
-  int value = 0;
-  bool flip = false;
   int currentconfig = 0;
   engine::Ref<engine::GameObject> display;
   engine::Ref<engine::GameObject> addObj;
@@ -31,8 +28,7 @@ class UpgradableControl : public engine::Component, public ICollidable, public I
 
   template <class V>
   void fields(V& v) {
-    v("value", value);
-    v("flip", flip);
+    DecoClass::fields(v);
     v("currentconfig", currentconfig);
     v("display", display);
     v("addObj", addObj);
@@ -60,9 +56,6 @@ class UpgradableControl : public engine::Component, public ICollidable, public I
   void CleanConfig();
 
   void CollisionCheck(engine::GameObject* obj, const std::string& type) override;
-  std::string Tag() override { return gameObject().tag(); }
-  std::string Text() override { return gameObject().name(); }
-  engine::AssetRef<engine::Sprite> Icon() override { return {}; }
   // Only a finished building can be moved: none while a further level exists.
   engine::Transform* GetTransform() override;
 
@@ -72,12 +65,11 @@ class UpgradableControl : public engine::Component, public ICollidable, public I
   void callUpdate() override {}
 
  protected:
-  void start() override;
+  void FirstActive() override;
 
  private:
   void RecordLevel(ConfigList& level) const;
   void ShowSign();
-  void SelectForEditing();
   void OfferUpgrade();
   void Celebrate();
 };
