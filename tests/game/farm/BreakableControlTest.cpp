@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EconomyWorld.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/CircleShape.h"
 #include "engine/util/Random.h"
 #include "game/core/EventManager.h"
@@ -120,6 +121,33 @@ TEST_F(BreakableControlTest, HitPointsGrowBackOnePerFarmUpdateUpToTheMost) {
   go->setActive(true);
   tw.step();
   EXPECT_FALSE(loaded->Shown());
+}
+
+TEST_F(BreakableControlTest, AToolObjectDamagesItOnlyWhenNamedAfterAToolKindThatBreaksIt) {
+  Start();
+  Hold(Tool("cut"));
+  BreakableControl& rock = Rock(3, 3);
+  rock.gameObject().addComponent<engine::CircleShape>()->setRadius(0.3f);
+  tw.step();
+  struct Case {
+    const char* name;
+    const char* tag;
+    int value;  // after the touch
+  };
+  const Case cases[] = {{"plow", "Tool", 3}, {"cut", "Untagged", 3}, {"cut", "Tool", 2}};
+  for (const Case& c : cases) {
+    engine::GameObject* tool = world().createObject(c.name);
+    tool->setTag(c.tag);
+    tool->addComponent<engine::Body>()->setKind(engine::BodyKind::Kinematic);
+    auto* blade = tool->addComponent<engine::CircleShape>();
+    blade->setRadius(0.2f);
+    blade->setTrigger(true);  // like the farmer's tool in hand
+    tool->transform().setPosition(rock.transform().position());
+    tw.step(3);
+    EXPECT_EQ(rock.value, c.value) << c.name << " " << c.tag;
+    world().destroy(tool);
+    tw.step(2);
+  }
 }
 
 TEST_F(BreakableControlTest, AFixerRestoresItsFillTimesTheBuildingLevelThreeTimesPerToolChange) {
