@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/json/Json.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Shape.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -212,8 +213,10 @@ engine::Routine ExchangeObj::ExchangeItems() {
   SetDisplayText();
   ResetExchange();
   close = false;
-  AnalyticsManager::SendAnalytic("Exchange",
-                                 {{"itemAmount", std::to_string(total)}, {"name", exchangeName}});
+  engine::Json parameters = engine::Json::object();
+  parameters["itemAmount"] = total;
+  parameters["name"] = exchangeName;
+  AnalyticsManager::SendAnalytic("Exchange", parameters);
 }
 
 engine::Routine ExchangeObj::RewardItems() {

@@ -32,14 +32,6 @@ class EconomySessionTest : public game_test::GameTest {
   EconomySessionTest() {
     std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", content.root(),
                           std::filesystem::copy_options::recursive);
-    const auto scene = content.root() / "Scenes" / "Farm.json";
-    std::ifstream in(scene);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string unfinished = R"("tutorialFinished": false)";
-    if (const size_t at = text.find(unfinished); at != std::string::npos)
-      text.replace(at, unfinished.size(), R"("tutorialFinished": true)");
-    std::ofstream(scene, std::ios::trunc) << text;
     content.reopen();
   }
   ~EconomySessionTest() override {

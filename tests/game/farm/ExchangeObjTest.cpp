@@ -8,6 +8,7 @@
 #include "game/farm/ExchangePoopBox.h"
 #include "game/persistence/TimeManager.h"
 #include "game/persistence/UserManager.h"
+#include "game/support/AnalyticsFile.h"
 
 namespace {
 
@@ -84,7 +85,13 @@ TEST_F(ExchangeObjTest, ABatchOfTheWantedItemSellsAfterItsWaitWithTheBuildingsBo
   tw.run(2.5f);
   EXPECT_EQ(Coins(), 3 * 5 + 26);
   EXPECT_FALSE(bin.close);
-  EXPECT_TRUE(tw.log().contains("Exchange</color></b> itemAmount=15 name=Crate"));
+  const std::vector<std::string> sent = game_test::AnalyticsLines();
+  ASSERT_FALSE(sent.empty());
+  const auto line = engine::parseJson(sent.back());
+  ASSERT_TRUE(line.has_value()) << sent.back();
+  EXPECT_EQ(engine::jsonString(*line, "event"), "Exchange") << sent.back();
+  EXPECT_NE(sent.back().find(R"("itemAmount":15)"), std::string::npos) << sent.back();
+  EXPECT_NE(sent.back().find(R"("name":"Crate")"), std::string::npos) << sent.back();
 }
 
 TEST_F(ExchangeObjTest, AnEmptyPileTakesBackWhatWaitsInTheBinUntilTheBatchIsFull) {
