@@ -11,6 +11,10 @@ class FarmEffects {
  public:
   static void Sound(const std::string& name);
   static void Particle(const std::string& name, engine::Vec3 at);
+  // `amount` particles of the effect at `at`; none for 0 or less.
+  static void Burst(const std::string& name, engine::Vec3 at, int amount);
+  // The effect where it stands.
+  static void PlayInPlace(const std::string& name);
 };
 
 }  // namespace pondaro
