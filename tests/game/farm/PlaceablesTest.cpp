@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/farm/FenceControl.h"
 #include "game/farm/FenceDoorControl.h"
+#include "game/core/InputControl.h"
 #include "game/farm/DropItemControl.h"
 #include "game/farm/FoodPlateControl.h"
 #include "game/farm/MobObj.h"
@@ -212,6 +213,30 @@ TEST_F(PlaceablesTest, AFoodPlateShowsItsSignWhenEmptyAndEachContactTogglesItsLo
   plate.Flip();
   Save();
   EXPECT_EQ(SavedYard().at(0).i, (std::vector<int32_t>{1, 400, 400, 40})) << "the placed record";
+}
+
+TEST_F(PlaceablesTest, APressHeldStillOnAPlacedObjectPicksItUp) {
+  Start();
+  auto& bench = Placed<DecoClass>("Bench", 2, 2);
+  tw.step();
+  DecorationCanvas& canvas = *DecorationCanvas::main;
+  struct HoldCase {
+    engine::Vec3 at;
+    float held;
+    bool picked;
+  };
+  const HoldCase cases[] = {{{2.5f, 2.3f, 0}, 0.5f, false},
+                            {{6, 6, 0}, 1.0f, false},
+                            {{2.5f, 2.3f, 0}, 0.8f, true}};
+  for (const HoldCase& c : cases) {
+    pondaro::InputControl::mouseToWorld = c.at;
+    pondaro::InputControl::inputHold = c.held;
+    pondaro::EventManager::main->InputHold();
+    EXPECT_EQ(canvas.deco.get() == &bench, c.picked) << c.held << " s at " << c.at.x;
+  }
+  EXPECT_TRUE(bench.isInEditMode);
+  pondaro::InputControl::inputHold = 0;
+  canvas.Close();
 }
 
 TEST_F(PlaceablesTest, AFoodPlateCallsTheHungryAnimalNearbyToItself) {
