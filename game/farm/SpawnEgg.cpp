@@ -22,6 +22,7 @@
 #include "game/farm/MobObj.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
+#include "game/services/AdEggHatch.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace pondaro {
@@ -73,6 +74,7 @@ std::string SpawnEgg::TimeLabel(engine::TimeSpan left) {
 }
 
 void SpawnEgg::start() {
+  ad = getComponent<AdEggHatch>();
   const int64_t now = NowTicks();
   if (!loaded_ || due_ <= 0)
     due_ = now + static_cast<int64_t>(time) * engine::TimeSpan::TicksPerMinute;
@@ -230,8 +232,18 @@ void SpawnEgg::update() {
   }
 }
 
+void SpawnEgg::OfferAd() {
+  // A ready egg hatches at once when selected, so it needs no ad (its button is off by then).
+  AdEggHatch* button = ad.get();
+  if (button == nullptr || !button->isActiveAndEnabled() || hatching_ || time < 0) return;
+  button->ShowAd();
+}
+
 void SpawnEgg::CollisionCheck(engine::GameObject* obj, const std::string& type) {
-  if (type == "ActionSelect") GameManager::selected = &gameObject();
+  if (type == "ActionSelect") {
+    GameManager::selected = &gameObject();
+    OfferAd();
+  }
   if (obj != nullptr && obj->compareTag("Farmer") && time <= 0) Selected(obj);
 }
 
