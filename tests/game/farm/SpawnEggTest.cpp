@@ -26,11 +26,11 @@ class SpawnEggTest : public PlaceablesTest {
       "tag": "Egg", "components": [{"type": "SpawnEgg", "fields": {"spawnName": "Duck",
           "time": 10, "timeTxt": "Label"}}, {"type": "CircleShape", "fields": {"radius": 0.25}}],
       "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
-    // The animal is kept in the farm file under its template's name, as a placed object is.
+    // The animal is kept in the farm file under its template's name.
     content.write("Prefabs/Duck.json", R"({"kind": "Template", "root": {"name": "Duck",
       "tag": "Mob", "components": [{"type": "MobObj", "fields": {"prefabName": "Duck",
           "maxLife": 10, "maxGrowth": 10, "rndGrowth": 0.5, "maxConfig": 5,
-          "parts": ["Body,*", "Head,*", "Hat,+"]}}, {"type": "DecoClass"}]}})");
+          "parts": ["Body,*", "Head,*", "Hat,+"]}}]}})");
     for (const char* look : {"Duck_2_Body", "Duck_0_Head", "Duck_4_Hat", "Duck_0_Body"}) {
       content.write(std::string("VisualConfigs/Duck/") + look + ".json",
                     std::string(R"({"kind": "VisualConfigList", "fields": {"id": ")") + look +
@@ -159,8 +159,9 @@ TEST_F(SpawnEggTest, OneEggHatchesOneAnimalWhateverTouchesItDuringTheHatch) {
   EXPECT_EQ(hatchEvents, 1);
   EXPECT_EQ(Hatched(), 1);
   EXPECT_EQ(TheEgg(), nullptr) << "the egg is gone";
+  const std::string saved = File("FarmData");
   Kill();
-  EXPECT_EQ(Ducks(), 1) << "saved with the hatch: no egg comes back";
+  EXPECT_EQ(Ducks(), 1) << "saved with the hatch: no egg comes back " << saved;
   EXPECT_EQ(TheEgg(), nullptr);
 }
 
