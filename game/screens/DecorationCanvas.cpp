@@ -63,7 +63,8 @@ void DecorationCanvas::PickUpHeld() {
   const engine::Vec2 at = InputControl::mouseToWorld.xy();
   for (engine::Shape* shape : engine::PhysicsWorld::of(world()).overlapCircle(at, kPickRadius)) {
     DecoClass* held = shape->gameObject().getComponentInParent<DecoClass>();
-    if (held == nullptr || !held->isActiveAndEnabled() || !held->gameObject().compareTag("Deco")) continue;
+    if (held == nullptr || !held->isActiveAndEnabled() || !held->gameObject().compareTag("Deco"))
+      continue;
     held->Selected(&farmer->gameObject());
     return;
   }

@@ -11,10 +11,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/farm/FenceControl.h"
-#include "game/farm/FenceDoorControl.h"
 #include "game/core/InputControl.h"
 #include "game/farm/DropItemControl.h"
+#include "game/farm/FenceControl.h"
+#include "game/farm/FenceDoorControl.h"
 #include "game/farm/FoodPlateControl.h"
 #include "game/farm/MobObj.h"
 #include "game/screens/DecorationCanvas.h"
@@ -225,9 +225,8 @@ TEST_F(PlaceablesTest, APressHeldStillOnAPlacedObjectPicksItUp) {
     float held;
     bool picked;
   };
-  const HoldCase cases[] = {{{2.5f, 2.3f, 0}, 0.5f, false},
-                            {{6, 6, 0}, 1.0f, false},
-                            {{2.5f, 2.3f, 0}, 0.8f, true}};
+  const HoldCase cases[] = {
+      {{2.5f, 2.3f, 0}, 0.5f, false}, {{6, 6, 0}, 1.0f, false}, {{2.5f, 2.3f, 0}, 0.8f, true}};
   for (const HoldCase& c : cases) {
     pondaro::InputControl::mouseToWorld = c.at;
     pondaro::InputControl::inputHold = c.held;

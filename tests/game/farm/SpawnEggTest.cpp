@@ -32,9 +32,9 @@ class SpawnEggTest : public PlaceablesTest {
           "maxLife": 10, "maxGrowth": 10, "rndGrowth": 0.5, "maxConfig": 5,
           "parts": ["Body,*", "Head,*", "Hat,+"]}}]}})");
     for (const char* look : {"Duck_2_Body", "Duck_0_Head", "Duck_4_Hat", "Duck_0_Body"}) {
-      content.write(std::string("VisualConfigs/Duck/") + look + ".json",
-                    std::string(R"({"kind": "VisualConfigList", "fields": {"id": ")") + look +
-                        R"("}})");
+      content.write(
+          std::string("VisualConfigs/Duck/") + look + ".json",
+          std::string(R"({"kind": "VisualConfigList", "fields": {"id": ")") + look + R"("}})");
     }
   }
   SpawnEgg& Egg(float x = 3, float y = 3) { return Placed<SpawnEgg>("Egg", x, y); }
