@@ -3,7 +3,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shape.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/ICollidable.h"
 #include "game/farm/DropItemControl.h"
 #include "game/farm/MobObj.h"
 
@@ -58,10 +57,10 @@ void FoodPlateControl::FeedMob() {
   for (engine::Shape* shape : near) {
     MobObj* mob = shape->gameObject().getComponentInParent<MobObj>();
     if (mob == nullptr || mob->growthNow >= mob->maxGrowth) continue;
-    // The animal takes the offer only when it is the food it wants.
-    if (auto* animal = dynamic_cast<ICollidable*>(mob)) {
-      animal->CollisionCheck(&offered->gameObject(), "TrigEnter");
-    }
+    // It waits at the plate; it takes the offer only when it is the food it wants.
+    mob->state = MobObj::mobStates::Idle;
+    mob->target = transform().position();
+    mob->ItemGet(offered);
     break;
   }
   food = Food();

@@ -319,6 +319,12 @@ std::string MobObj::TypeCheck(const std::string& /*checkTxt*/) const {
   return "Purebred";
 }
 
+std::string MobObj::CleanName(const std::string& name) {
+  std::string clean = name;
+  std::erase(clean, '/');
+  return clean;
+}
+
 void MobObj::UnlockAnimal() {
   // Exactly the grade's item: a containing search would let grade 1 unlock an item of grade 10.
   const std::string itemName = prefabName + "_" + std::to_string(configNow);

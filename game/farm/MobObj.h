@@ -110,6 +110,8 @@ class MobObj : public engine::Component,
   void ToggleDisplay(bool check);
   // Whether the wanted-food bubble is shown (the "Display" flag).
   bool DisplayShown() const { return displayShown_; }
+  // A name as the egg's "/"-joined spawn data and the name field keep it: without "/".
+  static std::string CleanName(const std::string& name);
   // Owning an animal of a grade unlocks that grade's item.
   void UnlockAnimal();
 

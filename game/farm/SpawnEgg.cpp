@@ -1,5 +1,6 @@
 #include "game/farm/SpawnEgg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/ParticleManager.h"
 #include "game/core/PlayerControl.h"
+#include "game/farm/MobObj.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
+#include "game/services/AdEggHatch.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace pondaro {
@@ -71,6 +74,7 @@ std::string SpawnEgg::TimeLabel(engine::TimeSpan left) {
 }
 
 void SpawnEgg::start() {
+  ad = getComponent<AdEggHatch>();
   const int64_t now = NowTicks();
   if (!loaded_ || due_ <= 0)
     due_ = now + static_cast<int64_t>(time) * engine::TimeSpan::TicksPerMinute;
@@ -136,22 +140,60 @@ void SpawnEgg::HatchBFD() {
 }
 
 std::optional<SpawnEgg::Child> SpawnEgg::ParseSpawnData(const std::string& data, size_t partCount) {
-  const std::vector<std::string> pieces = SplitPieces(data);
+  std::vector<std::string> pieces = SplitPieces(data);
   if (data.empty() || pieces.size() < partCount + 2) return std::nullopt;
-  const auto grade = ParseInt(pieces[1]);
+  // The grade and variants are the last pieces: a name saved with a "/" in it still reads right.
+  const size_t nameEnd = pieces.size() - partCount - 1;
+  std::string name;
+  for (size_t k = 0; k < nameEnd; ++k) name += pieces[k];
+  const auto grade = ParseInt(pieces[nameEnd]);
   if (!grade) return std::nullopt;
-  Child child{pieces[0], *grade, {}};
+  Child child{name, *grade, {}};
   for (size_t k = 0; k < partCount; ++k) {
-    const auto v = ParseInt(pieces[k + 2]);
+    const auto v = ParseInt(pieces[nameEnd + 1 + k]);
     if (!v) return std::nullopt;
     child.variants.push_back(*v);
   }
   return child;
 }
 
+namespace {
+
+// Life and growth each grow by 1 up to (not including) grade + whole part of rndGrowth + 1.
+void GrowLimits(MobObj& mob) {
+  engine::Random& rnd = engine::random();
+  const int top = mob.configNow + static_cast<int>(mob.rndGrowth) + 1;
+  mob.maxLife += rnd.range(1, top);
+  mob.maxGrowth += rnd.range(1, top);
+}
+
+void SetUpBought(MobObj& mob) {
+  engine::Random& rnd = engine::random();
+  mob.configNow = rnd.range(0, std::max(0, engine::prefs().getInt("Level", 0)));
+  mob.rndGrowth = rnd.range(0.0f, 1.0f);
+  GrowLimits(mob);
+  mob.configs.assign(mob.parts.size(), 0);
+  for (size_t k = 0; k < mob.parts.size(); ++k) {
+    const bool free = mob.parts[k].find('+') != std::string::npos;
+    mob.configs[k] = rnd.range(0, free ? mob.maxConfig : mob.configNow);
+  }
+}
+
+}  // namespace
+
 void SpawnEgg::SetUpChild(engine::GameObject& made) const {
-  const auto child = ParseSpawnData(spawnData, 0);
-  if (child) made.setName(child->name);
+  // The animal's own start-up applies the grade and variants to its looks.
+  if (MobObj* mob = made.getComponent<MobObj>()) {
+    if (const auto child = ParseSpawnData(spawnData, mob->parts.size())) {
+      made.setName(child->name);
+      mob->configNow = child->grade;
+      mob->configs = child->variants;
+      mob->rndGrowth = engine::random().range(mob->rndGrowth, 1.0f);
+      GrowLimits(*mob);
+    } else {
+      SetUpBought(*mob);
+    }
+  }
   if (EventManager* hub = EventManager::main.get()) hub->SelectdObj(&made);
 }
 
@@ -190,8 +232,18 @@ void SpawnEgg::update() {
   }
 }
 
+void SpawnEgg::OfferAd() {
+  // A ready egg hatches at once when selected, so it needs no ad (its button is off by then).
+  AdEggHatch* button = ad.get();
+  if (button == nullptr || !button->isActiveAndEnabled() || hatching_ || time < 0) return;
+  button->ShowAd();
+}
+
 void SpawnEgg::CollisionCheck(engine::GameObject* obj, const std::string& type) {
-  if (type == "ActionSelect") GameManager::selected = &gameObject();
+  if (type == "ActionSelect") {
+    GameManager::selected = &gameObject();
+    OfferAd();
+  }
   if (obj != nullptr && obj->compareTag("Farmer") && time <= 0) Selected(obj);
 }
 

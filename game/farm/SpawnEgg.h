@@ -17,6 +17,8 @@
 
 namespace pondaro {
 
+class AdEggHatch;
+
 // An egg that counts down on the wall clock, also while the game is closed, and then hatches
 // an animal: from the parents' choices in its spawn data, or at random for a bought egg. Its due
 // time is absolute, so a farm update or a restart never shortens or lengthens the wait, and one
@@ -37,6 +39,8 @@ class SpawnEgg : public engine::Component,
   std::string keyHatchedEggCount = "HatchedEggCount";
   engine::Event<> OnSelected;
   engine::Event<> onBirthReady;
+  // The egg's rewarded-ad button on the same object, found when first active.
+  engine::Ref<AdEggHatch> ad;
 
   template <class V>
   void fields(V& v) {
@@ -96,6 +100,7 @@ class SpawnEgg : public engine::Component,
   void BirthAlert();
   void Hatch();
   void StartCounting();
+  void OfferAd();
   void SetUpChild(engine::GameObject& made) const;
   static int NowMinute();
 

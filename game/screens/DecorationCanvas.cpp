@@ -34,6 +34,7 @@ void DecorationCanvas::awake() {
 
 void DecorationCanvas::onDestroy() {
   Subscribe(false);
+  ListenForPickUp(false);
   if (main.get() == this) main.reset();
 }
 
@@ -46,6 +47,27 @@ void DecorationCanvas::start() {
     }
   }
   if (ShapeController* footprint = area.get()) footprint->gameObject().setActive(false);
+  ListenForPickUp(true);
+}
+
+void DecorationCanvas::ListenForPickUp(bool on) {
+  EventManager* hub = EventManager::main.get();
+  if (hub == nullptr) return;
+  hub->onInputHold.remove(this, &DecorationCanvas::PickUpHeld);
+  if (on) hub->onInputHold.add(this, &DecorationCanvas::PickUpHeld);
+}
+
+void DecorationCanvas::PickUpHeld() {
+  PlayerControl* farmer = GameManager::farmer.get();
+  if (deco || farmer == nullptr || InputControl::inputHold < InputControl::kLongPressTime) return;
+  const engine::Vec2 at = InputControl::mouseToWorld.xy();
+  for (engine::Shape* shape : engine::PhysicsWorld::of(world()).overlapCircle(at, kPickRadius)) {
+    DecoClass* held = shape->gameObject().getComponentInParent<DecoClass>();
+    if (held == nullptr || !held->isActiveAndEnabled() || !held->gameObject().compareTag("Deco"))
+      continue;
+    held->Selected(&farmer->gameObject());
+    return;
+  }
 }
 
 std::string DecorationCanvas::SellLabel(int value) {

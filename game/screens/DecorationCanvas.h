@@ -53,6 +53,8 @@ class DecorationCanvas : public engine::Component {
   static constexpr float kDragSpeed = 5;
   static constexpr float kCameraZoom = 1.1f;
   static constexpr float kIdleDelay = 0.2f;
+  // How near the held point a placed object's collider must be to be picked up.
+  static constexpr float kPickRadius = 0.1f;
 
   void Open(DecoClass* newDeco);
   void Close();
@@ -61,6 +63,8 @@ class DecorationCanvas : public engine::Component {
   void Idle();
   void MoveTarget();
   void TargetActive();
+  // A press held still on a placed object picks it up, as the action button's "Move" does.
+  void PickUpHeld();
   // The sell button's label for a price: "Cancel", or "+" the resale and the coin glyph.
   static std::string SellLabel(int value);
   // Whether the edited object may stay where it is now: the drop's test, also used while dragging.
@@ -77,6 +81,7 @@ class DecorationCanvas : public engine::Component {
   void Paint();
   void FollowGrid();
   void Subscribe(bool on);
+  void ListenForPickUp(bool on);
   bool FreeWithCollider(const engine::Shape& coll, bool logChecks) const;
   bool FreeWithoutCollider() const;
   bool IsOwn(const engine::Shape& shape) const;

@@ -11,9 +11,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/InputControl.h"
+#include "game/farm/DropItemControl.h"
 #include "game/farm/FenceControl.h"
 #include "game/farm/FenceDoorControl.h"
 #include "game/farm/FoodPlateControl.h"
+#include "game/farm/MobObj.h"
 #include "game/screens/DecorationCanvas.h"
 #include "game/support/PlaceablesWorld.h"
 
@@ -210,6 +213,50 @@ TEST_F(PlaceablesTest, AFoodPlateShowsItsSignWhenEmptyAndEachContactTogglesItsLo
   plate.Flip();
   Save();
   EXPECT_EQ(SavedYard().at(0).i, (std::vector<int32_t>{1, 400, 400, 40})) << "the placed record";
+}
+
+TEST_F(PlaceablesTest, APressHeldStillOnAPlacedObjectPicksItUp) {
+  Start();
+  auto& bench = Placed<DecoClass>("Bench", 2, 2);
+  tw.step();
+  DecorationCanvas& canvas = *DecorationCanvas::main;
+  struct HoldCase {
+    engine::Vec3 at;
+    float held;
+    bool picked;
+  };
+  const HoldCase cases[] = {
+      {{2.5f, 2.3f, 0}, 0.5f, false}, {{6, 6, 0}, 1.0f, false}, {{2.5f, 2.3f, 0}, 0.8f, true}};
+  for (const HoldCase& c : cases) {
+    pondaro::InputControl::mouseToWorld = c.at;
+    pondaro::InputControl::inputHold = c.held;
+    pondaro::EventManager::main->InputHold();
+    EXPECT_EQ(canvas.deco.get() == &bench, c.picked) << c.held << " s at " << c.at.x;
+  }
+  EXPECT_TRUE(bench.isInEditMode);
+  pondaro::InputControl::inputHold = 0;
+  canvas.Close();
+}
+
+TEST_F(PlaceablesTest, AFoodPlateCallsTheHungryAnimalNearbyToItself) {
+  Start();
+  auto& plate = Placed<pondaro::FoodPlateControl>("FoodPlate", 4, 4);
+  GameObject* food = world().createObject("Food");
+  food->transform().setParent(&plate.pile->transform(), false);
+  food->addComponent<pondaro::DropItemControl>();
+  GameObject* duck = world().createObject("Duck");
+  duck->transform().setPosition({5, 4.5f, 0});
+  duck->addComponent<engine::Body>()->setKind(engine::BodyKind::Kinematic);
+  duck->addComponent<engine::CircleShape>()->setRadius(0.2f);
+  auto* mob = duck->addComponent<pondaro::MobObj>();
+  mob->maxGrowth = 5;
+  tw.step(2);
+  mob->state = pondaro::MobObj::mobStates::Walk;
+  mob->target = {-9, -9, 0};
+  plate.FeedMob();
+  EXPECT_EQ(mob->state, pondaro::MobObj::mobStates::Idle);
+  EXPECT_EQ(mob->target, plate.transform().position()) << "it waits at the plate";
+  EXPECT_EQ(plate.pile->PileCount(), 1) << "food it does not want stays on the plate";
 }
 
 class FenceTest : public PlaceablesTest {

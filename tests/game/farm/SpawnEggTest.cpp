@@ -26,9 +26,16 @@ class SpawnEggTest : public PlaceablesTest {
       "tag": "Egg", "components": [{"type": "SpawnEgg", "fields": {"spawnName": "Duck",
           "time": 10, "timeTxt": "Label"}}, {"type": "CircleShape", "fields": {"radius": 0.25}}],
       "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
-    // The animal is kept in the farm file under its template's name, as a placed object is.
+    // The animal is kept in the farm file under its template's name.
     content.write("Prefabs/Duck.json", R"({"kind": "Template", "root": {"name": "Duck",
-      "tag": "Mob", "components": [{"type": "MobObj"}, {"type": "DecoClass"}]}})");
+      "tag": "Mob", "components": [{"type": "MobObj", "fields": {"prefabName": "Duck",
+          "maxLife": 10, "maxGrowth": 10, "rndGrowth": 0.5, "maxConfig": 5,
+          "parts": ["Body,*", "Head,*", "Hat,+"]}}]}})");
+    for (const char* look : {"Duck_2_Body", "Duck_0_Head", "Duck_4_Hat", "Duck_0_Body"}) {
+      content.write(
+          std::string("VisualConfigs/Duck/") + look + ".json",
+          std::string(R"({"kind": "VisualConfigList", "fields": {"id": ")") + look + R"("}})");
+    }
   }
   SpawnEgg& Egg(float x = 3, float y = 3) { return Placed<SpawnEgg>("Egg", x, y); }
   SpawnEgg* TheEgg() {
@@ -44,6 +51,21 @@ class SpawnEggTest : public PlaceablesTest {
   }
   std::string Label(SpawnEgg& egg) { return egg.timeTxt->text(); }
   int Hatched() { return engine::prefs().getInt("HatchedEggCount", 0); }
+  pondaro::MobObj* TheDuck() {
+    for (GameObject* go : Yard()) {
+      if (auto* duck = go->getComponent<pondaro::MobObj>()) return duck;
+    }
+    return nullptr;
+  }
+  // Lets a fresh egg ripen and hatch it; the animal that came out.
+  pondaro::MobObj* HatchWith(const std::string& data) {
+    SpawnEgg& egg = Egg();
+    egg.spawnData = data;
+    tw.advanceClock(TimeSpan::fromMinutes(11));
+    tw.run(1.1f);
+    HatchIt(egg);
+    return TheDuck();
+  }
   // Touches the ready egg, as the farmer walking into it, then waits the hatch out.
   void HatchIt(SpawnEgg& egg) {
     egg.CollisionCheck(&Farmer(), "ActionSelect");
@@ -137,28 +159,72 @@ TEST_F(SpawnEggTest, OneEggHatchesOneAnimalWhateverTouchesItDuringTheHatch) {
   EXPECT_EQ(hatchEvents, 1);
   EXPECT_EQ(Hatched(), 1);
   EXPECT_EQ(TheEgg(), nullptr) << "the egg is gone";
+  const std::string saved = File("FarmData");
   Kill();
-  EXPECT_EQ(Ducks(), 1) << "saved with the hatch: no egg comes back";
+  EXPECT_EQ(Ducks(), 1) << "saved with the hatch: no egg comes back " << saved;
   EXPECT_EQ(TheEgg(), nullptr);
 }
 
-TEST_F(SpawnEggTest, ABredEggNamesItsAnimalFromTheSpawnData) {
+TEST_F(SpawnEggTest, ABredEggHatchesTheChildItsParentsChose) {
   Start();
-  SpawnEgg& egg = Egg();
-  egg.spawnData = "Dot jr/2/2/0/4";
-  tw.advanceClock(TimeSpan::fromMinutes(11));
-  tw.run(1.1f);
-  HatchIt(egg);
-  ASSERT_EQ(Ducks(), 1);
-  bool named = false;
-  for (GameObject* go : Yard()) named = named || go->name() == "Dot jr";
-  EXPECT_TRUE(named);
-  const auto child = SpawnEgg::ParseSpawnData("Dot jr/2/2/0/4", 3);
-  ASSERT_TRUE(child.has_value());
-  EXPECT_EQ(child->grade, 2);
-  EXPECT_EQ(child->variants, (std::vector<int>{2, 0, 4}));
-  EXPECT_FALSE(SpawnEgg::ParseSpawnData("Dot jr/2/2/0", 3).has_value()) << "too few pieces";
-  EXPECT_FALSE(SpawnEgg::ParseSpawnData("Dot/x/1", 1).has_value());
+  pondaro::MobObj* duck = HatchWith("Dot jr/2/2/0/4");
+  ASSERT_NE(duck, nullptr);
+  EXPECT_EQ(Ducks(), 1);
+  EXPECT_EQ(duck->gameObject().name(), "Dot jr");
+  EXPECT_EQ(duck->configNow, 2);
+  EXPECT_EQ(duck->configs, (std::vector<int>{2, 0, 4}));
+  EXPECT_GE(duck->rndGrowth, 0.5f);
+  EXPECT_LE(duck->rndGrowth, 1.0f);
+  // Each grows by 1 up to grade + whole part of rndGrowth.
+  EXPECT_GE(duck->maxLife, 11);
+  EXPECT_LE(duck->maxLife, 13);
+  EXPECT_GE(duck->maxGrowth, 11);
+  EXPECT_LE(duck->maxGrowth, 13);
+}
+
+TEST_F(SpawnEggTest, ABoughtEggHatchesAGradeZeroAnimalAtLevelZero) {
+  Start();
+  engine::prefs().setInt("Level", 0);
+  pondaro::MobObj* duck = HatchWith("");
+  ASSERT_NE(duck, nullptr);
+  EXPECT_EQ(duck->configNow, 0);
+  EXPECT_EQ(duck->maxLife, 11);
+  EXPECT_EQ(duck->maxGrowth, 11);
+  ASSERT_EQ(duck->configs.size(), 3u);
+  EXPECT_EQ(duck->configs[0], 0) << "main parts are capped by the grade";
+  EXPECT_EQ(duck->configs[1], 0);
+}
+
+TEST(SpawnEggDataTest, SpawnDataIsReadPieceByPiece) {
+  struct Case {
+    const char* data;
+    size_t parts;
+    bool usable;
+    const char* name;
+    int grade;
+    std::vector<int> variants;
+  };
+  const Case cases[] = {
+      {"Dot jr/2/2/0/4", 3, true, "Dot jr", 2, {2, 0, 4}},
+      {"Dot jr/2/2/0", 3, false, "", 0, {}},
+      {"Dot/x/1", 1, false, "", 0, {}},
+      // A name that held "/" before names were cleaned keeps its grade and variants.
+      {"Dot/Dash jr/2/2/0/4", 3, true, "DotDash jr", 2, {2, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    const auto child = SpawnEgg::ParseSpawnData(c.data, c.parts);
+    ASSERT_EQ(child.has_value(), c.usable) << c.data;
+    if (!child) continue;
+    EXPECT_EQ(child->name, c.name) << c.data;
+    EXPECT_EQ(child->grade, c.grade) << c.data;
+    EXPECT_EQ(child->variants, c.variants) << c.data;
+  }
+}
+
+TEST(MobNameTest, NamesForTheSpawnDataHoldNoSlash) {
+  EXPECT_EQ(pondaro::MobObj::CleanName("Dot/Dash"), "DotDash");
+  EXPECT_EQ(pondaro::MobObj::CleanName("//"), "");
+  EXPECT_EQ(pondaro::MobObj::CleanName("Daisy jr"), "Daisy jr");
 }
 
 TEST_F(SpawnEggTest, TheRecordKeepsTheDueTimeInTicksAndThePlaceInTenths) {

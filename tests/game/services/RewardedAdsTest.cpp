@@ -132,6 +132,21 @@ TEST_F(RewardedAdsTest, EachOutcomeForEachButtonKind) {
   }
 }
 
+TEST_F(RewardedAdsTest, SelectingACountingEggOffersItsAdAndTheWatchedAdHatchesIt) {
+  ads->setOutcome(Outcome::Complete);
+  Start();
+  engine::GameObject* egg = world().find("AdEggHatch");
+  auto* spawnEgg = egg->getComponent<pondaro::SpawnEgg>();
+  EXPECT_EQ(spawnEgg->ad.get(), egg->getComponent<pondaro::AdEggHatch>()) << "found on start";
+  engine::GameObject* farmer = world().createObject("Farmer");
+  farmer->setTag("Farmer");
+  spawnEgg->CollisionCheck(farmer, "ActionSelect");
+  EXPECT_TRUE(ads->showing()) << "the ad is offered on selection";
+  EXPECT_FALSE(spawnEgg->Hatching());
+  tw.run(engine::SimulatedAds::kAdSeconds + 0.2f);
+  EXPECT_TRUE(spawnEgg->Hatching());
+}
+
 TEST_F(RewardedAdsTest, AnEggReadyToHatchNoLongerOffersItsAd) {
   Start();
   engine::GameObject* egg = world().find("AdEggHatch");

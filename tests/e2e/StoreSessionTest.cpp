@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "GameRun.h"
+#include "engine/storage/Prefs.h"
+
+namespace {
+
+// Played by taps on a 540 x 960 screen: the "Seeds" button opens the seed store, whose first
+// tile is the carrot; its "Pets" tab offers the egg, which is spawned at the farmer and closes
+// the store. The farmer then waits out the egg and walks into it.
+namespace steps {
+constexpr const char* kStart = "clock set 2026-12-23T10:00:00\nwait 10f\n";
+constexpr const char* kQuit = "focus lost\nwait 5f\nquit\n";
+constexpr const char* kBuySeeds = "tap 88 120\nwait 1s\ntap 112 595\nwait 1s\n";
+constexpr const char* kBuyEgg = "tap 265 666\nwait 1s\ntap 112 595\nwait 1s\n";
+constexpr const char* kEggRipens = "clock +31m\nwait 1.5s\n";
+constexpr const char* kHatch =
+    "keydown Down\nwait 30f\nkeyup Down\nwait 5f\nkeydown Left\nwait 40f\nkeyup Left\nwait 6s\n";
+}  // namespace steps
+
+class StoreSessionTest : public e2e::GameRun {
+ protected:
+  StoreSessionTest() {
+    auto prefs = Prefs();
+    prefs->setInt("TutorialFinished", 1);
+    prefs->setInt("RateUsCheck", 1);
+    // A wallet, and carrot seeds and the egg on offer.
+    prefs->setString("UserData", R"({"itemsList":[)"
+                                 R"({"name":"Coins","id":8,"amount":0,"isUnlock":true},)"
+                                 R"({"name":"Carrot","id":2,"amount":0,"isUnlock":true},)"
+                                 R"({"name":"Egg","id":6,"amount":0,"isUnlock":true}],)"
+                                 R"("currentCosmetics":[]})");
+  }
+  int Play(const std::string& script) { return GameRun::Play(script, "--dev"); }
+  // The amount the user data holds of an item, or -1.
+  int Owned(const std::string& name) {
+    const std::string user = Prefs()->getString("UserData", "");
+    std::smatch m;
+    const std::regex amount("\"name\":\"" + name + R"(","id":\d+,"amount":(-?\d+))");
+    return std::regex_search(user, m, amount) ? std::stoi(m[1]) : -1;
+  }
+};
+
+TEST_F(StoreSessionTest, WhatThePlayerBoughtAndHatchedIsWhatTheFilesHold) {
+  using namespace steps;
+  ASSERT_EQ(Play(std::string(kStart) + "wait 2s\n" + kQuit), 0) << Log();
+  const int coins = Owned("Coins");
+  ASSERT_GE(coins, 15) << Prefs()->getString("UserData", "");
+  const int ducks = e2e::Count(Farm(), R"("s":["Duck",)");
+  const int eggs = e2e::Count(Farm(), R"("s":["Egg",)");
+
+  ASSERT_EQ(Play(std::string(kStart) + kBuySeeds + kBuyEgg + kEggRipens + kHatch + kQuit), 0)
+      << Log();
+  const std::string log = Log();
+  EXPECT_EQ(e2e::Count(log, "SellItem Seeds"), 1) << log;
+  EXPECT_EQ(e2e::Count(log, "SellItem Egg Pets"), 1) << log;
+  // Five seeds for 5 coins, one egg for 10.
+  EXPECT_EQ(Owned("Carrot"), 5);
+  EXPECT_EQ(Owned("Coins"), coins - 15);
+  EXPECT_EQ(Prefs()->getInt("HatchedEggCount", 0), 1);
+  const std::string farm = Farm();
+  EXPECT_EQ(e2e::Count(farm, R"("s":["Duck",)"), ducks + 1) << farm;
+  EXPECT_EQ(e2e::Count(farm, R"("s":["Egg",)"), eggs) << "the hatched egg is gone: " << farm;
+  // A bought egg at level 0 hatches a grade 0 duck, named after its kind.
+  const std::regex hatched(R"(\{"i":\[0,[-\d,]*\],"f":\[\],"s":\["Duck","Duck"\]\})");
+  EXPECT_EQ(std::distance(std::sregex_iterator(farm.begin(), farm.end(), hatched),
+                          std::sregex_iterator()),
+            1)
+      << farm;
+  const std::string inventory = Inventory();
+
+  // A restart finds exactly that: the duck, the seeds, the coins, the tools.
+  ASSERT_EQ(Play(std::string(kStart) + "wait 30f\n" + kQuit), 0) << Log();
+  EXPECT_EQ(e2e::Count(Farm(), R"("s":["Duck","Duck"])"), 1) << Farm();
+  EXPECT_EQ(e2e::Count(Farm(), R"("s":["Egg",)"), eggs) << Farm();
+  EXPECT_EQ(Owned("Carrot"), 5);
+  EXPECT_EQ(Owned("Coins"), coins - 15);
+  EXPECT_EQ(Prefs()->getInt("HatchedEggCount", 0), 1);
+  EXPECT_EQ(Inventory(), inventory);
+}
+
+}  // namespace
