@@ -35,7 +35,9 @@ class StoreSessionTest : public e2e::GameRun {
                                  R"({"name":"Egg","id":6,"amount":0,"isUnlock":true}],)"
                                  R"("currentCosmetics":[]})");
   }
-  int Play(const std::string& script) { return GameRun::Play(script, "--dev"); }
+  // The egg is spawned at a random point beside the farmer; this seed puts it on the walk of
+  // kHatch, so the run is the same every time.
+  int Play(const std::string& script) { return GameRun::Play(script, "--dev --seed 6"); }
   // The amount the user data holds of an item, or -1.
   int Owned(const std::string& name) {
     const std::string user = Prefs()->getString("UserData", "");
