@@ -1,4 +1,5 @@
 #include "game/farm/BreakableControl.h"
+#include "game/persistence/RecordCheck.h"
 
 #include "engine/physics/Contact.h"
 #include "engine/physics/Shape.h"
@@ -82,7 +83,7 @@ StoreDataClass BreakableControl::ReturnData() {
   StoreDataClass data;
   data.s = {gameObject().name()};
   const engine::Vec3 at = transform().position();
-  data.i = {value, static_cast<int32_t>(at.x * 100), static_cast<int32_t>(at.y * 100)};
+  data.i = {value, RecordCheck::toHundredths(at.x), RecordCheck::toHundredths(at.y)};
   return data;
 }
 

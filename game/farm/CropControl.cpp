@@ -1,4 +1,5 @@
 #include "game/farm/CropControl.h"
+#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ void show(const engine::Ref<engine::GameObject>& layer, bool on) {
   if (engine::GameObject* go = layer.get()) go->setActive(on);
 }
 
-int hundredths(float v) { return static_cast<int>(std::trunc(v * 100)); }
+int hundredths(float v) { return RecordCheck::toHundredths(v); }
 
 bool tutorialFinished() {
   const TutorialManager* tutorial = TutorialManager::main.get();

@@ -1,4 +1,5 @@
 #include "game/farm/DecoClass.h"
+#include "game/persistence/RecordCheck.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/render/SortingGroup.h"
@@ -154,7 +155,7 @@ void DecoClass::Sell() {
   if (hub != nullptr) hub->SaveData();
 }
 
-int32_t DecoClass::Hundredths(float coordinate) { return static_cast<int32_t>(coordinate * 100); }
+int32_t DecoClass::Hundredths(float coordinate) { return RecordCheck::toHundredths(coordinate); }
 
 void DecoClass::RestorePosition(int32_t x, int32_t y) {
   transform().setPosition({static_cast<float>(x) / 100, static_cast<float>(y) / 100, 0});

@@ -1,4 +1,5 @@
 #include "game/farm/DropItemControl.h"
+#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ std::map<std::string, std::vector<engine::Ref<DropItemControl>>, std::less<>>
 
 namespace {
 
-int hundredths(float v) { return static_cast<int>(std::trunc(v * 100)); }
+int hundredths(float v) { return RecordCheck::toHundredths(v); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/farm/MobObj.h"
+#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -368,8 +369,8 @@ StoreDataClass MobObj::ReturnData() {
   data.i = {configNow,
             maxLife,
             maxGrowth,
-            truncated(p.x * 100),
-            truncated(p.y * 100),
+            RecordCheck::toHundredths(p.x),
+            RecordCheck::toHundredths(p.y),
             truncated(growthNow * 10),
             lifeNow,
             truncated(rndGrowth * 10),

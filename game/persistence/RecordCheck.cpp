@@ -46,8 +46,11 @@ RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, 
 
 int32_t RecordCheck::toHundredths(float units) {
   if (std::isnan(units)) return 0;
-  // To the nearest hundredth: a loaded x / 100 times 100 may land a hair below x.
-  const double h = std::round(static_cast<double>(units) * 100);
+  // Cut toward zero, as saved positions always were; but a loaded x / 100 times 100 may land a
+  // hair below x, so a value that close to a whole hundredth is that hundredth (no drift).
+  const double exact = static_cast<double>(units) * 100;
+  const double nearest = std::round(exact);
+  const double h = std::abs(exact - nearest) < 1e-3 ? nearest : std::trunc(exact);
   if (h > kPositionLimit) return kPositionLimit;
   if (h < -kPositionLimit) return -kPositionLimit;
   return static_cast<int32_t>(h);

@@ -37,7 +37,7 @@ class RecordCheck {
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
 
-  // A position in whole hundredths for saving, to the nearest; saturates at the position limit
+  // A position in whole hundredths for saving, cut toward zero; saturates at the position limit
   // (and is 0 for NaN) instead of overflowing the conversion.
   static int32_t toHundredths(float units);
   // A checked saved position back in units.

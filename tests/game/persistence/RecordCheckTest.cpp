@@ -19,7 +19,8 @@ TEST(RecordCheckTest, PositionsSaveWithoutOverflowAndComeBackToTheSameHundredth)
   const Case cases[] = {
       {0.29f, 29},
       {-0.29f, -29},
-      {12.345f, 1235},
+      {12.345f, 1234},
+      {-12.349f, -1234},
       {1e12f, RecordCheck::kPositionLimit},
       {-1e12f, -RecordCheck::kPositionLimit},
       {std::numeric_limits<float>::infinity(), RecordCheck::kPositionLimit},
