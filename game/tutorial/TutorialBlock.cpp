@@ -138,10 +138,14 @@ void TutorialBlock::TapListener(const std::string& event) {
                                   [event] { AnalyticsManager::SendAnalytic(event); });
 }
 
+StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {
+  if (popup == nullptr) return nullptr;
+  StoreDisplay* display = popup->getComponent<StoreDisplay>();
+  return display != nullptr ? display : popup->getComponentInChildren<StoreDisplay>();
+}
+
 engine::GameObject* TutorialBlock::FirstStoreTile(engine::GameObject* popup) {
-  const StoreDisplay* display = popup != nullptr ? popup->getComponent<StoreDisplay>() : nullptr;
-  if (display == nullptr && popup != nullptr)
-    display = popup->getComponentInChildren<StoreDisplay>();
+  const StoreDisplay* display = StoreDisplayOf(popup);
   engine::GameObject* list = display != nullptr ? display->displayContainer.get() : nullptr;
   if (list == nullptr) return nullptr;
   for (engine::Transform* tile : list->transform().children()) {

@@ -11,6 +11,7 @@
 namespace pondaro {
 
 class ToolClass;
+class StoreDisplay;
 
 // One lesson of the tutorial. The manager starts it; a concrete block runs its steps, starts the
 // block that follows it and records itself as done. The steps that several lessons share live
@@ -52,6 +53,8 @@ class TutorialBlock : public engine::Component {
   static void TapListener(const std::string& event);
   // The seed selector's object, or null.
   static engine::GameObject* SeedSelectorObject();
+  // The store display on `popup` or below it, or null.
+  static StoreDisplay* StoreDisplayOf(engine::GameObject* popup);
   // The first tile of `popup`'s store list, or null for an empty list.
   static engine::GameObject* FirstStoreTile(engine::GameObject* popup);
   // Points the `type` hand at `target`, framing it `size` × `size`.
