@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProbeBlock.h"
+#include "TutorialScene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,9 @@
 
 namespace {
 
+using tutorial_test::AlertJson;
+using tutorial_test::ManagersJson;
+using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
 using tutorial_test::ProbeBlock;
 
@@ -33,22 +37,16 @@ std::string Scene(int tiles) {
             R"(, 500, 0]}, "components": [{"type": "RectTransform"}, {"type": "Button"}]})";
   }
   return R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+  )" + ManagersJson() +
+         R"(,
   {"name": "Tutorial", "components": [{"type": "TutorialManager",
       "fields": {"tutorialCanvas": "Overlay"}}],
    "children": [
      {"name": "Seeds", "components": [{"type": "BuyingSeedsBlock2",
          "fields": {"nextBlock": "Tutorial/Water"}}]},
      {"name": "Water", "components": [{"type": "ProbeBlock"}]}]},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas",
-      "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
-   "children": [
-     {"name": "Frame", "components": [{"type": "RectTransform"}]},
-     {"name": "Select", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]},
-     {"name": "Down", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]}]},
+  )" + OverlayJson() +
+         R"(,
   {"name": "Seed", "transform": {"position": [600, 80, 0]},
    "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
@@ -68,15 +66,7 @@ class BuyingSeedsBlock2Test : public game_test::GameTest,
     pondaro::UserManager::main->UpdateItem(pondaro::ItemObj::loadAsset("Items/Coins").get(), 10);
     tw.step();
   }
-  std::string Hand() {
-    pondaro::HandMaskUI* hand = pondaro::TutorialManager::main->GetTutorialCanvas()->CurrentHand();
-    if (hand == nullptr || !hand->gameObject().activeInHierarchy()) return "";
-    const engine::Vec3 p = hand->transform().position();
-    const engine::Vec2 s =
-        world().find("Overlay/Frame")->getComponent<engine::RectTransform>()->size();
-    return hand->name() + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " " +
-           std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
-  }
+  std::string Hand() { return tutorial_test::ShownHand(world()); }
   void TapSelector() {
     world().find("Seed")->getComponent<engine::PointerTrigger>()->pointerDownEntries.raise();
     tw.step();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProbeBlock.h"
+#include "TutorialScene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+using tutorial_test::AlertJson;
+using tutorial_test::ManagersJson;
+using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
 using tutorial_test::ProbeBlock;
 
@@ -35,8 +39,8 @@ std::string Scene(int plots) {
                  "fields": {"id": 1}}]})";
   }
   return R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+  )" + ManagersJson() +
+         R"(,
   {"name": "Farmer", "components": [{"type": "PlayerControl"}, {"type": "CompassController"}]},
   {"name": "Field", "children": [)" +
          field + R"(]},
@@ -46,9 +50,8 @@ std::string Scene(int plots) {
      {"name": "Cut", "components": [{"type": "TutorialCutBlock2",
          "fields": {"nextBlock": "Tutorial/Plant"}}]},
      {"name": "Plant", "components": [{"type": "ProbeBlock"}]}]},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas",
-      "fields": {"fullBlocker": "Overlay/FullBlocker"}}],
-   "children": [{"name": "FullBlocker", "active": false}]},
+  )" + OverlayJson() +
+         R"(,
   {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
       "tools": ["Tools/Hand", "Tools/Sickle", "Tools/Hoe"]}}]},
   {"name": "Drops", "children": [)" +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProbeBlock.h"
+#include "TutorialScene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/GameManager.h"
@@ -19,6 +20,9 @@
 
 namespace {
 
+using tutorial_test::AlertJson;
+using tutorial_test::ManagersJson;
+using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
 using tutorial_test::ProbeBlock;
 
@@ -33,8 +37,8 @@ std::string Scene(int plowed, int carrots) {
              (carrot ? "crop" : "plow") + R"(", "cropId": )" + (carrot ? "1" : "0") + "}}]}";
   }
   return R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+  )" + ManagersJson() +
+         R"(,
   {"name": "Farmer", "components": [{"type": "PlayerControl"}, {"type": "CompassController"}]},
   {"name": "Field", "children": [)" +
          field + R"(]},
@@ -44,14 +48,8 @@ std::string Scene(int plowed, int carrots) {
      {"name": "Plant", "components": [{"type": "TutorialPlantBlock2",
          "fields": {"nextBlock": "Tutorial/Seeds", "tool": "Tools/Hoe"}}]},
      {"name": "Seeds", "components": [{"type": "ProbeBlock"}]}]},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas",
-      "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
-   "children": [
-     {"name": "Frame", "components": [{"type": "RectTransform"}]},
-     {"name": "Select", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]},
-     {"name": "Down", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]}]},
+  )" + OverlayJson() +
+         R"(,
   {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
       "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Hoe"]}}],
    "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},

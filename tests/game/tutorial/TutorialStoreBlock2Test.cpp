@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TutorialScene.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+using tutorial_test::AlertJson;
+using tutorial_test::ManagersJson;
+using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
 
 struct StoreCase {
@@ -50,24 +54,15 @@ std::string Scene(const StoreCase& c) {
       c.egg ? R"(,{"name": "Egg", "components": [{"type": "SpawnEgg", "fields": {"time": 5}}]})"
             : "";
   return R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+  )" + ManagersJson() +
+         R"(,
   {"name": "Tutorial", "components": [{"type": "TutorialManager",
       "fields": {"tutorialCanvas": "Overlay"}}],
    "children": [{"name": "Duck", "components": [{"type": "TutorialStoreBlock2"}]}]},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas",
-      "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
-   "children": [
-     {"name": "Frame", "components": [{"type": "RectTransform"}]},
-     {"name": "Select", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]},
-     {"name": "Down", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]}]},
-  {"name": "Alert", "components": [{"type": "CanvasGroup"},
-      {"type": "PopupClass", "fields": {"popupGroup": "Alert"}},
-      {"type": "AlertPopup", "fields": {"title": "Alert/Title", "text": "Alert/Text"}}],
-   "children": [{"name": "Title", "components": [{"type": "Text"}]},
-                {"name": "Text", "components": [{"type": "Text"}]}]},
+  )" + OverlayJson() +
+         R"(,
+  )" + AlertJson() +
+         R"(,
   {"name": "Seed", "transform": {"position": [600, 80, 0]},
    "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
@@ -95,15 +90,7 @@ class TutorialStoreBlock2Test : public game_test::GameTest,
     tw.step();
   }
   ~TutorialStoreBlock2Test() override { engine::InputEvents::clear(); }
-  std::string Hand() {
-    pondaro::HandMaskUI* hand = pondaro::TutorialManager::main->GetTutorialCanvas()->CurrentHand();
-    if (hand == nullptr || !hand->gameObject().activeInHierarchy()) return "";
-    const engine::Vec3 p = hand->transform().position();
-    const engine::Vec2 s =
-        world().find("Overlay/Frame")->getComponent<engine::RectTransform>()->size();
-    return hand->name() + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " " +
-           std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
-  }
+  std::string Hand() { return tutorial_test::ShownHand(world()); }
   void Click(const std::string& path) {
     world().find(path)->getComponent<engine::Button>()->click();
     tw.step();
