@@ -30,12 +30,7 @@ using tutorial_test::ProbeBlock;
 // The seed lesson before a probe, the overlay, the seed selector and the seed store with
 // `tiles` offers in its list.
 std::string Scene(int tiles) {
-  std::string list;
-  for (int i = 0; i < tiles; ++i) {
-    list += std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
-            R"(", "transform": {"position": [)" + std::to_string(100 + 50 * i) +
-            R"(, 500, 0]}, "components": [{"type": "RectTransform"}, {"type": "Button"}]})";
-  }
+  const std::string list = tutorial_test::StoreTilesJson(tiles);
   return R"({"kind": "Scene", "objects": [
   )" + ManagersJson() +
          R"(,

@@ -34,6 +34,16 @@ std::string AlertJson() {
                 {"name": "Text", "components": [{"type": "Text"}]}]})";
 }
 
+std::string StoreTilesJson(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    list += std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
+            R"(", "transform": {"position": [)" + std::to_string(100 + 50 * i) +
+            R"(, 500, 0]}, "components": [{"type": "RectTransform"}, {"type": "Button"}]})";
+  }
+  return list;
+}
+
 std::string ShownHand(engine::World& world) {
   pondaro::HandMaskUI* hand = pondaro::TutorialManager::main->GetTutorialCanvas()->CurrentHand();
   if (hand == nullptr || !hand->gameObject().activeInHierarchy()) return "";

@@ -11,6 +11,8 @@ namespace tutorial_test {
 std::string ManagersJson();
 std::string OverlayJson();
 std::string AlertJson();
+// `count` store tiles with a button each, 50 apart from (100, 500).
+std::string StoreTilesJson(int count);
 // The shown hand's name, place and frame size ("" when none is shown).
 std::string ShownHand(engine::World& world);
 

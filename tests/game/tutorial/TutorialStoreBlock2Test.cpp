@@ -44,12 +44,7 @@ struct StoreCase {
 // The duck lesson alone (so the last of the list), the overlay, the alert, the seed selector, the
 // store with its pets tab and `tiles` offers, and an egg five minutes from hatching.
 std::string Scene(const StoreCase& c) {
-  std::string list;
-  for (int i = 0; i < c.tiles; ++i) {
-    list += std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
-            R"(", "transform": {"position": [)" + std::to_string(100 + 50 * i) +
-            R"(, 500, 0]}, "components": [{"type": "RectTransform"}, {"type": "Button"}]})";
-  }
+  const std::string list = tutorial_test::StoreTilesJson(c.tiles);
   const std::string egg =
       c.egg ? R"(,{"name": "Egg", "components": [{"type": "SpawnEgg", "fields": {"time": 5}}]})"
             : "";
