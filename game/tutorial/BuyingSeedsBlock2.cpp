@@ -12,7 +12,6 @@ namespace pondaro {
 void BuyingSeedsBlock2::OnTrigger() {
   TutorialBlock::OnTrigger();
   ShowOverlay(true);
-  seedsPopup = engine::World::current()->find("SeedStore");
   startRoutine(PointAtSelector());
   startRoutine(PointAtOffer());
 }
@@ -30,8 +29,8 @@ engine::Routine BuyingSeedsBlock2::PointAtSelector() {
 }
 
 engine::Routine BuyingSeedsBlock2::PointAtOffer() {
-  co_await PopupWait(seedsPopup.get());
-  engine::GameObject* tile = FirstStoreTile(seedsPopup.get());
+  co_await PopupWait(SeedsPopup());
+  engine::GameObject* tile = FirstStoreTile(SeedsPopup());
   // An empty store list has nothing to buy: the lesson stops at the open store.
   if (tile == nullptr) co_return;
   PointAt(TutorialCanvas::HandType::Select, tile, 150);
@@ -46,7 +45,7 @@ void BuyingSeedsBlock2::OnPurchaseSeed() {
   if (engine::Button* button = firstButton.get())
     button->clicked.remove(this, &BuyingSeedsBlock2::OnPurchased);
   AnalyticsManager::SendAnalytic("PurchasedSeed");
-  if (engine::GameObject* popup = seedsPopup.get()) {
+  if (engine::GameObject* popup = SeedsPopup()) {
     if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
   }
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();

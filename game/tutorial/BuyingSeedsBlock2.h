@@ -13,7 +13,6 @@ namespace pondaro {
 class BuyingSeedsBlock2 : public TutorialBlock {
  public:
   engine::Ref<TutorialBlock> nextBlock;
-  engine::Ref<engine::GameObject> seedsPopup;
   engine::Ref<SeedSelector> seedsSelector;
   engine::Ref<engine::Button> firstButton;
 

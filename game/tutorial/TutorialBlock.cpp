@@ -120,11 +120,13 @@ float TutorialBlock::Opacity(const engine::GameObject* popup) {
 }
 
 engine::Routine TutorialBlock::PopupWait(engine::GameObject* popup) {
+  // The waits capture the handle by reference: a handle copied into a lambda inside a coroutine
+  // was released twice by this compiler, freeing the popup under the scene.
   const engine::Ref<engine::GameObject> target = popup;
   co_await engine::wait::seconds(0.1f);
-  co_await engine::wait::until([target] { return Opacity(target.get()) != 0; });
+  co_await engine::wait::until([&target] { return Opacity(target.get()) != 0; });
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
-  co_await engine::wait::until([target] { return Opacity(target.get()) >= 1; });
+  co_await engine::wait::until([&target] { return Opacity(target.get()) >= 1; });
 }
 
 void TutorialBlock::TapListener(const std::string& event) {
@@ -136,6 +138,10 @@ void TutorialBlock::TapListener(const std::string& event) {
   static std::uintptr_t entries = 0;
   trigger->pointerDownEntries.add(nullptr, reinterpret_cast<const void*>(++entries),
                                   [event] { AnalyticsManager::SendAnalytic(event); });
+}
+
+engine::GameObject* TutorialBlock::SeedsPopup() {
+  return engine::World::current()->find("SeedStore");
 }
 
 StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {

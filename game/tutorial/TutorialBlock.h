@@ -53,6 +53,8 @@ class TutorialBlock : public engine::Component {
   static void TapListener(const std::string& event);
   // The seed selector's object, or null.
   static engine::GameObject* SeedSelectorObject();
+  // The seed store's popup, "SeedStore", or null.
+  static engine::GameObject* SeedsPopup();
   // The store display on `popup` or below it, or null.
   static StoreDisplay* StoreDisplayOf(engine::GameObject* popup);
   // The first tile of `popup`'s store list, or null for an empty list.

@@ -21,7 +21,6 @@ void TutorialStoreBlock2::OnTrigger() {
   TutorialBlock::OnTrigger();
   GameManager::SetState(GameManager::gamestate::Tutorial);
   ShowOverlay(true);
-  seedsPopup = engine::World::current()->find("SeedStore");
   startRoutine(PointAtSelector());
   startRoutine(PointAtPetsTab());
 }
@@ -60,8 +59,8 @@ void TutorialStoreBlock2::StopListening() {
 }
 
 engine::Routine TutorialStoreBlock2::PointAtPetsTab() {
-  co_await PopupWait(seedsPopup.get());
-  const StoreDisplay* display = StoreDisplayOf(seedsPopup.get());
+  co_await PopupWait(SeedsPopup());
+  const StoreDisplay* display = StoreDisplayOf(SeedsPopup());
   StoreControl* pets = display != nullptr ? display->petsStore.get() : nullptr;
   if (pets == nullptr) co_return;
   PointAt(TutorialCanvas::HandType::Select, &pets->gameObject(), 150);
@@ -77,7 +76,7 @@ void TutorialStoreBlock2::OnChangeStore() {
 engine::Routine TutorialStoreBlock2::ToFirstDuck() {
   co_await engine::wait::seconds(0.1f);
   // An empty pets list has no duck to buy: the lesson stops at the open store.
-  if (engine::GameObject* tile = FirstStoreTile(seedsPopup.get())) {
+  if (engine::GameObject* tile = FirstStoreTile(SeedsPopup())) {
     PointAt(TutorialCanvas::HandType::Select, tile, 150);
     Listen(tile->getComponentInChildren<engine::Button>(), &TutorialStoreBlock2::PurchasedDuck);
   }
@@ -90,7 +89,7 @@ void TutorialStoreBlock2::OnPurchaseDuck() {
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
   RecordDone();
   AnalyticsManager::SendAnalytic("PurchasedDuck");
-  const StoreDisplay* display = StoreDisplayOf(seedsPopup.get());
+  const StoreDisplay* display = StoreDisplayOf(SeedsPopup());
   if (engine::ScrollRect* scroll = display != nullptr ? display->ScrollRect() : nullptr)
     scroll->vertical = true;
   AlertPopup::CallAlert("You are a true farmer!",
@@ -110,7 +109,7 @@ engine::Routine TutorialStoreBlock2::EggWait() {
   const std::vector<SpawnEgg*> eggs = engine::World::current()->findObjectsOfType<SpawnEgg>();
   if (eggs.empty()) co_return;
   const engine::Ref<SpawnEgg> egg = eggs.front();
-  co_await engine::wait::until([egg] { return !egg || egg->checkSpan.seconds() > 0; });
+  co_await engine::wait::until([&egg] { return !egg || egg->checkSpan.seconds() > 0; });
   if (SpawnEgg* first = egg.get()) {
     first->SetRemaining(engine::TimeSpan(engine::TimeSpan::TicksPerMinute));
     first->SetTimer();

@@ -13,7 +13,6 @@ namespace pondaro {
 class TutorialStoreBlock2 : public TutorialBlock {
  public:
   engine::Ref<SeedSelector> seedsSelector;
-  engine::Ref<engine::GameObject> seedsPopup;
   engine::Ref<engine::Button> firstButton;
   bool infoNoteReady = false;
   bool infoNoteShowed = false;
