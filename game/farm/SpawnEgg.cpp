@@ -107,6 +107,11 @@ void SpawnEgg::TimeCounter() {
   onBirthReady.raise();
 }
 
+void SpawnEgg::SetRemaining(engine::TimeSpan left) {
+  due_ = NowTicks() + left.ticks();
+  StartCounting();
+}
+
 void SpawnEgg::SetTimer() {
   if (engine::Text* label = timeTxt.get()) label->setText(TimeLabel(checkSpan));
 }

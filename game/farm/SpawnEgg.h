@@ -77,6 +77,8 @@ class SpawnEgg : public engine::Component,
   // The spawn data "name/grade/variant/..." when it holds at least partCount + 2 pieces.
   static std::optional<Child> ParseSpawnData(const std::string& data, size_t partCount);
   int64_t DueTicks() const { return due_; }
+  // Hatches `left` from now on and counts down again.
+  void SetRemaining(engine::TimeSpan left);
 
   void CollisionCheck(engine::GameObject* obj, const std::string& type) override;
   std::string Tag() override { return gameObject().tag(); }

@@ -1,14 +1,23 @@
 #include "game/tutorial/TutorialBlock.h"
 
+#include <cstdint>
+
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerTrigger.h"
 #include "engine/util/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerControl.h"
+#include "game/farm/CompassController.h"
 #include "game/screens/AlertPopup.h"
 #include "game/screens/PopupClass.h"
+#include "game/screens/SeedSelector.h"
+#include "game/screens/StoreDisplay.h"
 #include "game/screens/ToolButton.h"
 #include "game/screens/ToolSelector.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/tutorial/HandMaskUI.h"
 #include "game/tutorial/TutorialCanvas.h"
 #include "game/tutorial/TutorialManager.h"
@@ -28,6 +37,13 @@ TutorialCanvas* TutorialBlock::Overlay() {
 
 void TutorialBlock::ShowOverlay(bool shown) {
   if (TutorialCanvas* overlay = Overlay()) overlay->gameObject().setActive(shown);
+}
+
+void TutorialBlock::ShowBlocker(bool full, bool shown) {
+  TutorialCanvas* overlay = Overlay();
+  if (overlay == nullptr) return;
+  if (engine::GameObject* b = full ? overlay->FullBlocker() : overlay->Blocker())
+    b->setActive(shown);
 }
 
 void TutorialBlock::PointAtToolSelector(float raise) {
@@ -86,6 +102,91 @@ engine::Routine TutorialBlock::InfoNote(bool& ready, bool& shown) {
   ready = false;
   if (PopupClass* alert = AlertPopup::popup.get()) alert->OffMenu();
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
+}
+
+engine::GameObject* TutorialBlock::SeedSelectorObject() {
+  SeedSelector* selector = SeedSelector::main.get();
+  return selector != nullptr ? &selector->gameObject() : nullptr;
+}
+
+float TutorialBlock::Opacity(const engine::GameObject* popup) {
+  const engine::CanvasGroup* group =
+      popup != nullptr ? popup->getComponent<engine::CanvasGroup>() : nullptr;
+  if (group == nullptr) {
+    const PopupClass* owner = popup != nullptr ? popup->getComponent<PopupClass>() : nullptr;
+    group = owner != nullptr ? owner->popupGroup.get() : nullptr;
+  }
+  return group != nullptr ? group->alpha : 0;
+}
+
+engine::Routine TutorialBlock::PopupWait(engine::GameObject* popup) {
+  // The waits capture the handle by reference: a handle copied into a lambda inside a coroutine
+  // was released twice by this compiler, freeing the popup under the scene.
+  const engine::Ref<engine::GameObject> target = popup;
+  co_await engine::wait::seconds(0.1f);
+  co_await engine::wait::until([&target] { return Opacity(target.get()) != 0; });
+  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
+  co_await engine::wait::until([&target] { return Opacity(target.get()) >= 1; });
+}
+
+void TutorialBlock::TapListener(const std::string& event) {
+  engine::GameObject* selector = SeedSelectorObject();
+  if (selector == nullptr) return;
+  engine::PointerTrigger* trigger = selector->getComponent<engine::PointerTrigger>();
+  if (trigger == nullptr) trigger = selector->addComponent<engine::PointerTrigger>();
+  // Each entry is its own listener: the lessons add theirs and none removes it.
+  static std::uintptr_t entries = 0;
+  trigger->pointerDownEntries.add(nullptr, reinterpret_cast<const void*>(++entries),
+                                  [event] { AnalyticsManager::SendAnalytic(event); });
+}
+
+engine::GameObject* TutorialBlock::SeedsPopup() {
+  return engine::World::current()->find("SeedStore");
+}
+
+StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {
+  if (popup == nullptr) return nullptr;
+  StoreDisplay* display = popup->getComponent<StoreDisplay>();
+  return display != nullptr ? display : popup->getComponentInChildren<StoreDisplay>();
+}
+
+engine::GameObject* TutorialBlock::FirstStoreTile(engine::GameObject* popup) {
+  const StoreDisplay* display = StoreDisplayOf(popup);
+  engine::GameObject* list = display != nullptr ? display->displayContainer.get() : nullptr;
+  if (list == nullptr) return nullptr;
+  for (engine::Transform* tile : list->transform().children()) {
+    if (tile->gameObject().activeSelf()) return &tile->gameObject();
+  }
+  return nullptr;
+}
+
+void TutorialBlock::PointAt(TutorialCanvas::HandType type, const engine::GameObject* target,
+                            int size) {
+  TutorialCanvas* overlay = Overlay();
+  if (overlay == nullptr || target == nullptr) return;
+  overlay->SetHand(type, target->transform().position());
+  overlay->ResizeHand(size, size);
+}
+
+namespace {
+CompassController* farmerCompass() {
+  PlayerControl* farmer = GameManager::farmer.get();
+  return farmer != nullptr ? farmer->Compass() : nullptr;
+}
+}  // namespace
+
+void TutorialBlock::Guide(engine::GameObject* target) {
+  CompassController* compass = farmerCompass();
+  if (compass == nullptr) return;
+  if (target == nullptr) {
+    compass->Disable();
+  } else {
+    compass->Enable(target);
+  }
+}
+
+void TutorialBlock::Unguide() {
+  if (CompassController* compass = farmerCompass()) compass->Disable();
 }
 
 void TutorialBlock::StartNext(TutorialBlock* next) {

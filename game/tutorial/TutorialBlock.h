@@ -4,12 +4,14 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
+#include "game/tutorial/TutorialCanvas.h"
 
 namespace pondaro {
 
-class TutorialCanvas;
 class ToolClass;
+class StoreDisplay;
 
 // One lesson of the tutorial. The manager starts it; a concrete block runs its steps, starts the
 // block that follows it and records itself as done. The steps that several lessons share live
@@ -27,6 +29,8 @@ class TutorialBlock : public engine::Component {
  protected:
   static TutorialCanvas* Overlay();
   static void ShowOverlay(bool shown);
+  // The overlay's blocker or, with `full`, its full-screen one.
+  static void ShowBlocker(bool full, bool shown);
   // Shows the overlay and points the Down hand at the tool selector's icon, raised by `raise`,
   // framing it 200 × 200.
   static void PointAtToolSelector(float raise);
@@ -42,6 +46,24 @@ class TutorialBlock : public engine::Component {
   // and `shown` are the block's own marks.
   engine::Routine InfoNote(bool& ready, bool& shown);
   static bool AlertFullyShown();
+  // Waits until `popup` starts to open, hides the hand and waits until it is fully shown.
+  static engine::Routine PopupWait(engine::GameObject* popup);
+  static float Opacity(const engine::GameObject* popup);
+  // Every later press on the seed selector sends `event`, for the rest of the run.
+  static void TapListener(const std::string& event);
+  // The seed selector's object, or null.
+  static engine::GameObject* SeedSelectorObject();
+  // The seed store's popup, "SeedStore", or null.
+  static engine::GameObject* SeedsPopup();
+  // The store display on `popup` or below it, or null.
+  static StoreDisplay* StoreDisplayOf(engine::GameObject* popup);
+  // The first tile of `popup`'s store list, or null for an empty list.
+  static engine::GameObject* FirstStoreTile(engine::GameObject* popup);
+  // Points the `type` hand at `target`, framing it `size` × `size`.
+  static void PointAt(TutorialCanvas::HandType type, const engine::GameObject* target, int size);
+  // Points the farmer's compass at `target`; a missing target (an empty list's first) unguides.
+  static void Guide(engine::GameObject* target);
+  static void Unguide();
   static void StartNext(TutorialBlock* next);
   void RecordDone();
 };

@@ -18,14 +18,6 @@ void placeFarmer(engine::Vec3 at) {
   farmer->transform().setPosition(at);
   if (engine::Body* body = farmer->rigi.get()) body->setPosition(at.xy());
 }
-// The overlay's blocker or, with `full`, its full-screen one.
-void showBlocker(bool full, bool shown) {
-  TutorialManager* manager = TutorialManager::main.get();
-  TutorialCanvas* overlay = manager != nullptr ? manager->GetTutorialCanvas() : nullptr;
-  if (overlay == nullptr) return;
-  if (engine::GameObject* b = full ? overlay->FullBlocker() : overlay->Blocker())
-    b->setActive(shown);
-}
 }  // namespace
 
 void TutorialMoveBlock2::OnTrigger() {
@@ -43,7 +35,7 @@ bool TutorialMoveBlock2::Walked() const {
 engine::Routine TutorialMoveBlock2::Run() {
   using State = GameManager::gamestate;
   ShowOverlay(true);
-  showBlocker(true, true);
+  ShowBlocker(true, true);
   GameManager::SetState(State::Tutorial);
   co_await engine::wait::seconds(0.1f);
   placeFarmer({0, kStartY, 0});
@@ -56,7 +48,7 @@ engine::Routine TutorialMoveBlock2::Run() {
   co_await engine::wait::endOfFrame();
   if (engine::GameObject* hand = tutorialMoveHand.get()) hand->setActive(true);
   GameManager::SetState(State::Play);
-  showBlocker(false, false);
+  ShowBlocker(false, false);
   triggered = true;
   co_await engine::wait::until([this] { return Walked(); });
   AnalyticsManager::SendAnalytic("FirstMove");

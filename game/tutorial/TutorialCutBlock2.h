@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "game/tutorial/TutorialBlock.h"
+
+namespace pondaro {
+
+class CropControl;
+
+// The main series' cutting lesson: the cutting tool is put in hand and the compass leads the
+// farmer from one grass plot to the next until a few are cut.
+class TutorialCutBlock2 : public TutorialBlock {
+ public:
+  engine::Ref<TutorialBlock> nextBlock;
+  bool firstCutGrassEvent = false;
+
+  // More grass drops than this end the lesson.
+  static constexpr int kEnoughDrops = 5;
+  // Cutting this many plots ends the lesson.
+  static constexpr int kEnoughCuts = 3;
+
+  template <class V>
+  void fields(V& v) {
+    v("nextBlock", nextBlock);
+    v("firstCutGrassEvent", firstCutGrassEvent);
+  }
+
+  void OnTrigger() override;
+
+ private:
+  engine::Routine Run();
+  static std::vector<CropControl*> GrassPlots();
+  static int GrassDrops();
+  static void GuideToFirstGrass();
+};
+
+}  // namespace pondaro

@@ -1,0 +1,83 @@
+#include "game/tutorial/TutorialPlantBlock2.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/util/Log.h"
+#include "game/core/GameManager.h"
+#include "game/core/InputControl.h"
+#include "game/farm/CropControl.h"
+#include "game/screens/StoreControl.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/tutorial/TutorialCanvas.h"
+
+namespace pondaro {
+
+void TutorialPlantBlock2::OnTrigger() {
+  TutorialBlock::OnTrigger();
+  FindSeedStore();
+  startRoutine(Run());
+}
+
+void TutorialPlantBlock2::FindSeedStore() {
+  engine::GameObject* seedStore = engine::World::current()->find("SeedStore");
+  store = seedStore != nullptr ? seedStore->getComponent<StoreControl>() : nullptr;
+  if (store && !store->sellItems.empty()) initSeeds = store->sellItems.front().item;
+}
+
+int TutorialPlantBlock2::CarrotPlots() {
+  int carrots = 0;
+  for (const CropControl* plot : engine::World::current()->findObjectsOfType<CropControl>())
+    carrots += plot->cropId == kCarrotCropId ? 1 : 0;
+  return carrots;
+}
+
+bool TutorialPlantBlock2::DropPlanted(std::vector<CropControl*>& plots) {
+  const auto planted = std::remove_if(plots.begin(), plots.end(), [](const CropControl* plot) {
+    return plot->state == CropControl::states::crop;
+  });
+  if (planted == plots.end()) return false;
+  plots.erase(planted, plots.end());
+  Guide(plots.empty() ? nullptr : &plots.front()->gameObject());
+  return true;
+}
+
+engine::Routine TutorialPlantBlock2::Run() {
+  using State = GameManager::gamestate;
+  co_await engine::wait::seconds(0.1f);
+  GameManager::SetState(State::Tutorial);
+  co_await engine::wait::seconds(0.5f);
+  PointAtToolSelector(0.5f);
+  const ToolClass* plow = tool.get();
+  co_await engine::wait::until([plow] { return CurrentTool() == plow; });
+  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
+  GameManager::SetState(State::Play);
+  InputControl::OffUI();
+  engine::log::info("Set state " + std::string(engine::enumName(GameManager::state)));
+  AnalyticsManager::SendAnalytic("SelectPlow");
+  std::vector<CropControl*> plowed;
+  for (CropControl* plot : engine::World::current()->findObjectsOfType<CropControl>()) {
+    if (plot->state == CropControl::states::plow) plowed.push_back(plot);
+  }
+  engine::log::info("Crops " + std::to_string(CarrotPlots()));
+  engine::log::info("Empty Crops " + std::to_string(plowed.size()));
+  Guide(plowed.empty() ? nullptr : &plowed.front()->gameObject());
+  bool firstSeed = false;
+  while (CarrotPlots() < kEnoughCarrots) {
+    if (DropPlanted(plowed) && !firstSeed) {
+      firstSeed = true;
+      AnalyticsManager::SendAnalytic("FirstSeed");
+    }
+    co_await engine::wait::nextFrame();
+  }
+  AnalyticsManager::SendAnalytic("LastSeed");
+  Unguide();
+  StartNext(nextBlock.get());
+  RecordDone();
+}
+
+ENGINE_REGISTER_COMPONENT(TutorialPlantBlock2, "TutorialPlantBlock2") {}
+
+}  // namespace pondaro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/World.h"
+
+namespace tutorial_test {
+
+// Scene pieces that the lesson fixtures share: the managers, the overlay with its blockers, frame
+// and two hands (under "Overlay"), and the alert (under "Alert").
+std::string ManagersJson();
+std::string OverlayJson();
+std::string AlertJson();
+// `count` store tiles with a button each, 50 apart from (100, 500).
+std::string StoreTilesJson(int count);
+// The shown hand's name, place and frame size ("" when none is shown).
+std::string ShownHand(engine::World& world);
+
+}  // namespace tutorial_test
