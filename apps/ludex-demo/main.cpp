@@ -84,7 +84,7 @@ void redeem(engine::World& world, const std::string& token) {
     std::cout << "no gift to redeem\n";
     return;
   }
-  runFrames(world, 10, [] { return !ludex::Ludex::instance->giftHandle.running(); });
+  runFrames(world, 10, [] { return !ludex::Ludex::instance->gifts().giftHandle.running(); });
   if (!heard) std::cout << "gift not redeemed\n";
 }
 
@@ -151,11 +151,11 @@ int play(const ludex_demo::DemoOptions& options) {
   ludex::Ludex* sdk = ludex::Ludex::bootstrap(world);
   world.queueFocus(true);
   std::cout << "service " << ludex::Ludex::HOST << "\n";
-  if (!runFrames(world, 10, [&] { return sdk->initialized; })) {
+  if (!runFrames(world, 10, [&] { return sdk->device().initialized; })) {
     std::cerr << "ludex-demo: could not initialise against " << ludex::Ludex::HOST << "\n";
     return 1;
   }
-  std::cout << "initialised, wallet " << sdk->coins << "\n";
+  std::cout << "initialised, wallet " << sdk->wallet().coins << "\n";
   if (options.market && !visitMarket(world)) {
     std::cerr << "ludex-demo: the marketplace did not open and close\n";
     return 3;
@@ -171,12 +171,12 @@ int play(const ludex_demo::DemoOptions& options) {
   ludex::Event::Log("demo_played", data);
   if (options.gift) redeem(world, *options.gift);
   ludex::Session::Stop();
-  std::cout << "session stopped, earned about " << sdk->pendingCoins << " coins\n";
+  std::cout << "session stopped, earned about " << sdk->wallet().pendingCoins << " coins\n";
 
   const bool drained = runFrames(world, 30, queueDrained);
   world.sendQuit();
   engine::files().flush();
-  std::cout << "Wallet has " << sdk->coins << " Ludex Coins\n";
+  std::cout << "Wallet has " << sdk->wallet().coins << " Ludex Coins\n";
   if (!drained) {
     std::cerr << "ludex-demo: requests still queued at quit (kept in the queue file)\n";
     return 2;

@@ -14,7 +14,6 @@
 #include "engine/util/Text.h"
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
-#include "sdk/core/SessionStopPayload.h"
 
 namespace ludex {
 namespace {
@@ -31,6 +30,7 @@ struct NetworkState {
   std::optional<LudexNetworkDatabase> queueDatabase;
   std::string appKey;
   std::string appSecret;
+  LudexNetwork::RowReplaced rowReplaced;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
   // Routines of an earlier Reset() must not touch the counters of this one.
@@ -191,7 +191,8 @@ void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callb
 
 std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const std::string& tag,
                                                   std::shared_ptr<LudexNetworkData> data,
-                                                  bool paused, int32_t retries) {
+                                                  bool paused, int32_t retries,
+                                                  const std::string& correlationId) {
   NetworkState& s = state();
   auto url = s.urls.find(tag);
   if (url == s.urls.end() || url->second.empty()) {
@@ -204,6 +205,7 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->tag = tag;
   record->data = std::move(data);
   record->retries = retries;
+  record->correlationId = correlationId;
   record->status = paused ? ID_STATUS::PAUSED : ID_STATUS::READY;
   // Row ids only grow; past the largest one they start again at 1, skipping those still queued.
   do {
@@ -273,10 +275,9 @@ void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
     auto data = old->data ? old->data : std::make_shared<LudexNetworkData>();
     data->deviceKey = newDeviceKey;
     const bool paused = oldStatus == ID_STATUS::PAUSED && !keyless;
-    const auto rowId =
-        QueueRequest(engine::dumpJson(*body, {.indent = 2}), old->tag, data, paused, 0);
+    old->data = data;
+    const auto rowId = Requeue(*old, engine::dumpJson(*body, {.indent = 2}), paused, 0);
     if (!rowId) continue;
-    Relink(data, old->rowId, *rowId);
     logger().Info("Modded " + old->tag + " " + id(old->rowId) + " device key to " + id(*rowId) +
                   " status " + statusName(paused ? ID_STATUS::PAUSED : ID_STATUS::READY));
   }
@@ -290,55 +291,30 @@ void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t
     return;
   }
   if (old->status == ID_STATUS::PROCESSING || old->status == ID_STATUS::DELETE) return;
-  SessionStopPayload payload;
   auto body = engine::parseJson(old->json);
   if (!body || !body->is_object()) {
     logger().Warn("No stop body to modify with id " + id(rowId));
     return;
   }
-  engine::fromJson(*body, payload);
-  payload.session_id = session_id;
+  (*body)["session_id"] = session_id ? engine::Json(*session_id) : engine::Json(nullptr);
   old->status = ID_STATUS::DELETE;
   state().changed = true;
   // Released whatever `unpause` says: the id it waited for is known now.
-  const auto newRowId =
-      QueueRequest(engine::dumpJson(engine::toJson(payload)), old->tag, old->data, false, 0);
+  const auto newRowId = Requeue(*old, engine::dumpJson(*body), false, 0);
   if (!newRowId) return;
-  Relink(old->data, rowId, *newRowId);
   logger().Info("Modded stop " + id(rowId) + " to " + id(*newRowId) + " status " +
                 statusName(ID_STATUS::READY));
 }
 
-void LudexNetwork::Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
-                          int32_t newRowId) {
-  if (!data) return;
-  auto move = [&](std::optional<int32_t>& rowId) {
-    if (rowId != oldRowId) return false;
-    rowId = newRowId;
-    return true;
-  };
-  bool cacheChanged = false;
-  if (const auto& session = data->sessionObject) {
-    move(session->startRowId);
-    move(session->stopRowId);
-    // The cache may hold its own copy of the session (both read back from files).
-    if (session->key) {
-      if (auto* cached = LudexCache::GetSessions()->find(*session->key); cached && *cached) {
-        cacheChanged |= move((*cached)->startRowId);
-        cacheChanged |= move((*cached)->stopRowId);
-      }
-    }
-  }
-  if (const auto& checkpoint = data->checkpoint) {
-    move(checkpoint->rowId);
-    for (auto& [key, session] : *LudexCache::GetSessions()) {
-      if (!session || !checkpoint->key) continue;
-      if (auto* cached = session->checkpoints.find(*checkpoint->key); cached && *cached) {
-        cacheChanged |= move((*cached)->rowId);
-      }
-    }
-  }
-  if (cacheChanged) LudexCache::SaveCache();
+std::optional<int32_t> LudexNetwork::Requeue(const LudexNetworkObject& old, const std::string& json,
+                                             bool paused, int32_t retries) {
+  const auto rowId = QueueRequest(json, old.tag, old.data, paused, retries, old.correlationId);
+  if (rowId && state().rowReplaced) state().rowReplaced(old.correlationId, old.rowId, *rowId);
+  return rowId;
+}
+
+void LudexNetwork::SetRowReplacedListener(RowReplaced listener) {
+  state().rowReplaced = std::move(listener);
 }
 
 void LudexNetwork::Update() {
@@ -392,11 +368,7 @@ void LudexNetwork::HandleRequestErrors() {
                     " error request with too many retries");
     }
   }
-  for (const Record& r : again) {
-    if (auto rowId = QueueRequest(r->json, r->tag, r->data, false, r->retries + 1)) {
-      Relink(r->data, r->rowId, *rowId);
-    }
-  }
+  for (const Record& r : again) Requeue(*r, r->json, false, r->retries + 1);
 }
 
 engine::Routine LudexNetwork::QueueRequestPost(std::shared_ptr<LudexNetworkObject> record) {

@@ -28,6 +28,8 @@ class LudexNetwork : public LudexErrorCodes {
   using ResultListener = std::function<std::optional<bool>(
       const RequestEvent&, const std::shared_ptr<LudexNetworkData>&)>;
   using RequestCallback = std::function<void(const RequestEvent&)>;
+  // A record was queued again under a new row id (correlation id, old row id, new row id).
+  using RowReplaced = std::function<void(const std::string&, int32_t, int32_t)>;
 
   static constexpr int CHECK_INTERVAL = 60;
   static constexpr int MAX_WORKERS = 1;
@@ -36,7 +38,6 @@ class LudexNetwork : public LudexErrorCodes {
   static constexpr const char* FILENAME_DATABASE = "network.lx";
   // Every exchange ends by this many seconds, as a transport failure when no answer came.
   static constexpr double REQUEST_TIMEOUT_SECONDS = 30.0;
-
 
   static LudexLog& logger();
 
@@ -53,7 +54,9 @@ class LudexNetwork : public LudexErrorCodes {
   // The new row id; none (logged) when the tag has no address.
   static std::optional<int32_t> QueueRequest(const std::string& json, const std::string& tag,
                                              std::shared_ptr<LudexNetworkData> data = nullptr,
-                                             bool paused = false, int32_t retries = 0);
+                                             bool paused = false, int32_t retries = 0,
+                                             const std::string& correlationId = {});
+  static void SetRowReplacedListener(RowReplaced listener);
   static void Pause(std::optional<int32_t> rowId = std::nullopt);
   static void Unpause(std::optional<int32_t> rowId = std::nullopt);
   static bool Delete(int32_t rowId);
@@ -105,8 +108,9 @@ class LudexNetwork : public LudexErrorCodes {
   static void ProcessQueue(ID_STATUS status, const std::optional<std::string>& specificTag = {},
                            const std::function<void()>& onComplete = {});
   static void HandleRequestErrors();
-  static void Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
-                     int32_t newRowId);
+  // Queues a copy of the record with a new body and status; tells the owner its new row id.
+  static std::optional<int32_t> Requeue(const LudexNetworkObject& old, const std::string& json,
+                                        bool paused, int32_t retries);
 };
 
 }  // namespace ludex

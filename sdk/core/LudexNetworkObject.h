@@ -19,6 +19,9 @@ struct LudexNetworkObject {
   std::string tag;
   std::shared_ptr<LudexNetworkData> data;
   int32_t retries = 0;
+  // Names the record's owner (a session's key) for the owner alone; the queue only carries it.
+  // Not part of the file form of the record.
+  std::string correlationId;
 
   template <class V>
   void fields(V& v) {

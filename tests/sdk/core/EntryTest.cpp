@@ -34,7 +34,7 @@ TEST_F(EntryTest, CachedDeviceKeyFinishesAtOnceAndOnlySyncs) {
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_TRUE(heard[0].success);
   EXPECT_EQ(heard[0].message, "Initialize complete");
-  EXPECT_TRUE(ludex->initialized);
+  EXPECT_TRUE(ludex->device().initialized);
   EXPECT_FALSE(LudexNetwork::paused());
   ASSERT_TRUE(sdk.runUntil([&] { return service.count(kSync) == 1; }));
   ASSERT_TRUE(sdk.runUntilDrained());
@@ -54,10 +54,10 @@ TEST_F(EntryTest, WithoutKeyOneInitialisationIsAskedForAndTheQueueWaitsForIt) {
   Event::Log("tap");
   sdk.play(3);
   EXPECT_TRUE(LudexNetwork::paused());
-  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->initHandle.running(); }));
+  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->device().initHandle.running(); }));
   EXPECT_EQ(service.count(kInit), 1u);
   EXPECT_EQ(service.count(kEvents), 0u);
-  EXPECT_FALSE(ludex->initialized);
+  EXPECT_FALSE(ludex->device().initialized);
   // Events without a device key wait paused for one.
   for (const auto& r : LudexNetwork::queue()) EXPECT_EQ(r->status, ID_STATUS::PAUSED);
 }
@@ -89,8 +89,8 @@ TEST_F(EntryTest, InitialisationFailuresReachTheListener) {
     EXPECT_TRUE(heard[0].error);
     EXPECT_FALSE(heard[0].success);
     EXPECT_EQ(heard[0].message, c.message);
-    EXPECT_FALSE(ludex->initialized);
-    EXPECT_FALSE(ludex->initHandle.running());
+    EXPECT_FALSE(ludex->device().initialized);
+    EXPECT_FALSE(ludex->device().initHandle.running());
   }
 }
 
@@ -107,12 +107,12 @@ TEST_F(EntryTest, IssuedKeyIsCachedAndRekeysWhatWaited) {
   LudexScreens::install(screens);
   Ludex* ludex = sdk.start();
   Session::Start();
-  ASSERT_TRUE(sdk.runUntil([&] { return ludex->initialized; }));
-  EXPECT_EQ(ludex->deviceKey, "fresh");
+  ASSERT_TRUE(sdk.runUntil([&] { return ludex->device().initialized; }));
+  EXPECT_EQ(ludex->device().deviceKey, "fresh");
   EXPECT_EQ(LudexCache::GetDeviceKey(), "fresh");
-  EXPECT_EQ(ludex->coins, 25);
-  EXPECT_EQ(ludex->redeemRate, 120);
-  EXPECT_TRUE(ludex->active);
+  EXPECT_EQ(ludex->wallet().coins, 25);
+  EXPECT_EQ(ludex->wallet().redeemRate, 120);
+  EXPECT_TRUE(ludex->wallet().active);
   ASSERT_EQ(screens->countries.size(), 1u);
   EXPECT_EQ(screens->countries[0], (std::vector<std::string>{"ES", "MX"}));
   EXPECT_EQ(screens->notifications, std::vector<int>{2});
@@ -186,7 +186,7 @@ TEST_F(EntryTest, QuitStopsTheSessionAndWritesTheQueue) {
   sdk.play(4);
   engine::LogCapture log;
   sdk.quit();
-  EXPECT_FALSE(ludex->currentSessionObject);
+  EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
   EXPECT_TRUE(log.contains("[LudexNetwork] Saved queue"));
   sdk.restart();
   LudexNetwork::LoadQueue();

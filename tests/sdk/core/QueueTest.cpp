@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 #include "sdk/FakeService.h"
 #include "sdk/LudexTestKit.h"
@@ -209,9 +210,15 @@ TEST_F(QueueTest, NewDeviceKeyRekeysWaitingRecordsAndReleasesThoseHeldForWantOfI
   stopData->sessionObject = session;
   const int32_t event =
       queue(R"({"device_key":null,"event_name":"e","data":null})", /*paused=*/true);
-  const int32_t stop =
-      *LudexNetwork::QueueRequest(R"({"device_key":"old","session_id":null})", "t", stopData, true);
+  const int32_t stop = *LudexNetwork::QueueRequest(R"({"device_key":"old","session_id":null})", "t",
+                                                   stopData, true, 0, "s");
   session->stopRowId = stop;
+  // The queue knows nothing of sessions: it tells the record's owner where the record went.
+  std::vector<std::tuple<std::string, int32_t, int32_t>> moved;
+  LudexNetwork::SetRowReplacedListener([&](const std::string& owner, int32_t from, int32_t to) {
+    moved.emplace_back(owner, from, to);
+    if (owner == "s" && session->stopRowId == from) session->stopRowId = to;
+  });
   const int32_t ready = queue(R"({"n":3})");
   const int32_t done = queue(R"({"n":4})");
   LudexNetwork::Delete(done);
@@ -226,6 +233,8 @@ TEST_F(QueueTest, NewDeviceKeyRekeysWaitingRecordsAndReleasesThoseHeldForWantOfI
   EXPECT_EQ(q[5]->status, ID_STATUS::PAUSED) << "still waits for its start";
   EXPECT_EQ(q[5]->data->deviceKey, "new");
   EXPECT_EQ(session->stopRowId, q[5]->rowId) << "the session follows its stop";
+  EXPECT_EQ(moved.size(), 3u) << "one notice per record queued again";
+  EXPECT_EQ(q[5]->correlationId, "s");
   EXPECT_EQ(q[6]->status, ID_STATUS::READY);
   EXPECT_NE(q[6]->json.find("\"device_key\": \"new\""), std::string::npos);
 }

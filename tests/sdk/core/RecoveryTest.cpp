@@ -93,7 +93,7 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
     leave(c.left);
     Ludex* ludex = sdk.start();
     LudexNetwork::Pause();
-    EXPECT_EQ(ludex->sessions->contains("s1"), c.outcome.kept) << c.name;
+    EXPECT_EQ(ludex->sessionTracker().sessions->contains("s1"), c.outcome.kept) << c.name;
     EXPECT_EQ(LudexCache::GetSessions()->contains("s1"), c.outcome.kept) << c.name;
     const auto stops = newStops();
     EXPECT_EQ(stops.size(), static_cast<size_t>(c.outcome.newStops)) << c.name;
@@ -110,8 +110,8 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
       EXPECT_EQ(payload.duration, -1) << "the service measures a taken-over session";
       EXPECT_EQ(payload.session_id, 7);
       EXPECT_EQ(stop->status, ID_STATUS::READY);
-      EXPECT_TRUE(ludex->sessions->find("s1")->get()->wasPending);
-      EXPECT_FALSE(ludex->currentSessionObject);
+      EXPECT_TRUE(ludex->sessionTracker().sessions->find("s1")->get()->wasPending);
+      EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
     }
   }
 }
