@@ -198,6 +198,7 @@ void Ludex::update() {
     sessions_.Advance(duration);
     if (LudexScreens* ui = LudexScreens::installed()) ui->AdvanceTransitions(duration);
   }
+  device_.Update();
   LudexNetwork::Update();
 }
 
@@ -207,6 +208,7 @@ void Ludex::lateUpdate() {
 }
 
 void Ludex::onApplicationFocus(bool focused) {
+  if (!focused) sessions_.MarkAlive();
   sessions_.pauseTimer = !focused;
   LogEvent("lx-system", wire::typed(focused ? "applicationResume" : "applicationSuspend"), true);
   if (runInBackground) engine::Application::setRunInBackground(*runInBackground);
@@ -217,6 +219,9 @@ void Ludex::onApplicationQuit() {
   if (current && current->key && sessions_.sessions->contains(*current->key)) {
     StopSession(std::nullopt, false);
   }
+  // An exchange under way is dropped and sent again at once under the same idempotency key.
+  stopAllRoutines();
+  LudexNetwork::Flush(QUIT_FLUSH_SECONDS);
   LudexNetwork::SaveQueue();
 }
 
@@ -228,6 +233,10 @@ void Ludex::onDestroy() {
 }
 
 // ---------------------------------------------------------------- facades
+
+size_t Ludex::PendingRequests() { return LudexNetwork::PendingRequests(); }
+
+bool Ludex::Flush(double timeoutSeconds) { return LudexNetwork::Flush(timeoutSeconds); }
 
 std::optional<int32_t> Ludex::StartSession(std::optional<std::string> sessionName,
                                            int32_t expectedDurationSeconds) {

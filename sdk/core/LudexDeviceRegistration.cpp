@@ -1,5 +1,10 @@
 #include "ludex/LudexDeviceRegistration.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/crypto/Crypto.h"
+#include "engine/runtime/Time.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexScreens.h"
 #include "sdk/core/ErrorContents.h"
@@ -27,6 +32,13 @@ std::shared_ptr<LudexNetworkData> LudexDeviceRegistration::dataWithKey() const {
   return data;
 }
 
+void LudexDeviceRegistration::Update() {
+  clock_ += engine::Time::realDeltaTime();
+  if (initialized || initRetryAt_ < 0 || clock_ < initRetryAt_ || initHandle.running()) return;
+  initRetryAt_ = -1;
+  AskForDeviceKey();
+}
+
 void LudexDeviceRegistration::Register() {
   if (!deviceKey.empty()) {
     logger().Info("Found device key");
@@ -48,6 +60,9 @@ void LudexDeviceRegistration::AskForDeviceKey() {
   payload.country = owner_.regionInfo;
   engine::Ref<Ludex> self(&owner_);
   auto answered = std::make_shared<bool>(false);
+  if (initAttemptKey_.empty()) {
+    initAttemptKey_ = engine::crypto::toHex(engine::crypto::randomBytes(16));
+  }
   initHandle = owner_.startRoutine(
       LudexNetwork::RequestPost(Ludex::Endpoint(Ludex::URL_INIT), wire::compact(payload),
                                 [self, answered](const RequestEvent& e) {
@@ -62,6 +77,14 @@ void LudexDeviceRegistration::AskForDeviceKey() {
 
 void LudexDeviceRegistration::InitializeNetworkListener(const RequestEvent& requestEvent) {
   std::optional<InitializeContents> contents;
+  if (LudexNetwork::Retryable(requestEvent)) {
+    // Without a key nothing reaches the service: ask again while the game runs.
+    const double delay = std::min(LudexNetwork::BACKOFF_CAP_SECONDS,
+                                  2.0 * std::pow(2.0, std::min(initFailures_++, 30)));
+    initRetryAt_ = clock_ + delay;
+    logger().Warn("Initialization failed, asking again in " + engine::text::doubleToText(delay) +
+                  " s");
+  }
   if (requestEvent.isError) {
     owner_.RaiseInit(InitializeEvent::make(true, false, "Network error"));
   } else if (contents = wire::readContents<InitializeContents>(requestEvent);
@@ -72,6 +95,8 @@ void LudexDeviceRegistration::InitializeNetworkListener(const RequestEvent& requ
     owner_.RaiseInit(InitializeEvent::make(true, false, contents->message.value_or("")));
   } else {
     logger().Info("Initialize start success");
+    initFailures_ = 0;
+    initAttemptKey_.clear();
     ApplyContents(*contents);
     LudexCache::SetDeviceKey(*contents->device_key, true);
     deviceKey = *contents->device_key;

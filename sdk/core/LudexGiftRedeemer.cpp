@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/crypto/Crypto.h"
 #include "ludex/Ludex.h"
 #include "sdk/core/GiftContents.h"
 #include "sdk/core/GiftUnlockPayload.h"
@@ -18,6 +19,7 @@ void LudexGiftRedeemer::Restore() { giftTokens = LudexCache::GetGiftTokens(true)
 
 void LudexGiftRedeemer::GiftEventListener(const std::string& giftToken) {
   giftTokens->set(giftToken, true);
+  attemptKeys_.erase(giftToken);  // a new handover is a new redemption
   LudexCache::SetGiftTokens(giftTokens, true);
   if (owner_.giftAutoListener.empty()) return;
   engine::Ref<Ludex> self(&owner_);
@@ -34,33 +36,54 @@ void LudexGiftRedeemer::GiftEventListener(const std::string& giftToken) {
 
 bool LudexGiftRedeemer::NextGift(GiftListener listener) {
   if (giftHandle.running()) return false;
-  if (giftTokens->empty()) return false;
-  auto& [token, waiting] = *giftTokens->begin();
-  if (token.empty() || !waiting) return false;
-  waiting = false;
+  // A gift is tied to the device: without a key the service could only refuse it.
+  if (owner_.device().deviceKey.empty()) return false;
+  // An empty token can never be redeemed; one under way waits for its answer. Neither holds
+  // back the tokens behind it.
+  if (giftTokens->erase("")) LudexCache::SetGiftTokens(giftTokens, true);
+  std::string token;
+  for (auto& [candidate, waiting] : *giftTokens) {
+    if (!waiting) continue;
+    waiting = false;
+    token = candidate;
+    break;
+  }
+  if (token.empty()) return false;
   giftListener = std::move(listener);
   redeemingToken_ = token;
+  if (!attemptKeys_.contains(token)) {
+    attemptKeys_.set(token, engine::crypto::toHex(engine::crypto::randomBytes(16)));
+  }
   GiftUnlockPayload payload;
   payload.device_key = owner_.device().deviceKey;
   payload.gift_token = token;
   engine::Ref<Ludex> self(&owner_);
   giftHandle = owner_.startRoutine(LudexNetwork::RequestPost(
-      Ludex::Endpoint(Ludex::URL_GIFT), wire::compact(payload), [self](const RequestEvent& e) {
+      Ludex::Endpoint(Ludex::URL_GIFT), wire::compact(payload),
+      [self](const RequestEvent& e) {
         if (Ludex* ludex = self.get()) ludex->gifts().GiftNetworkListener(e);
-      }));
+      },
+      false, *attemptKeys_.find(token)));
   return true;
 }
 
 void LudexGiftRedeemer::GiftNetworkListener(const RequestEvent& requestEvent) {
   std::optional<GiftContents> contents;
+  const bool again = LudexNetwork::Retryable(requestEvent);
   if (requestEvent.isError) {
     logger().Warn("Error redeeming gift");
   } else if (contents = wire::readContents<GiftContents>(requestEvent); !contents) {
     logger().Warn("Missing response contents on redeem network listener");
+  } else if (contents->error && (contents->code == Ludex::CODE_ERROR_NO_DEVICE ||
+                                 contents->code == Ludex::CODE_ERROR_DEVICE_APP_MISMATCH)) {
+    // The device key is at fault, not the gift: keep it for the renewed key.
+    logger().Warn("Gift refused for the device key, kept for later");
+    if (bool* waiting = giftTokens->find(redeemingToken_)) *waiting = true;
   } else {
     // An answer that names no token ends the redemption that was sent.
     const std::string token = contents->gift_token.value_or(redeemingToken_);
     giftTokens->erase(token);
+    attemptKeys_.erase(token);
     LudexCache::SetGiftTokens(giftTokens, true);
     if (contents->error) {
       logger().Warn("Error redeeming gift on server, token deleted");
@@ -74,6 +97,11 @@ void LudexGiftRedeemer::GiftNetworkListener(const RequestEvent& requestEvent) {
         }
       }
     }
+  }
+  // A failed exchange leaves the token waiting; the same idempotency key makes the next try
+  // safe even when the service redeemed it already.
+  if (again) {
+    if (bool* waiting = giftTokens->find(redeemingToken_)) *waiting = true;
   }
   redeemingToken_.clear();
   giftHandle = {};

@@ -1,8 +1,11 @@
 #include "sdk/core/LudexNetwork.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,6 +36,10 @@ struct NetworkState {
   LudexNetwork::RowReplaced rowReplaced;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
+  double backoffBase = LudexNetwork::BACKOFF_BASE_SECONDS;
+  double backoffCap = LudexNetwork::BACKOFF_CAP_SECONDS;
+  int failures = 0;  // retryable outcomes in a row
+  std::chrono::steady_clock::time_point retryAt{};
   // Routines of an earlier Reset() must not touch the counters of this one.
   uint64_t generation = 0;
 };
@@ -113,6 +120,23 @@ bool bodyWithoutDeviceKey(const engine::Json& body) {
   auto it = body.find("device_key");
   if (it == body.end() || it->is_null()) return true;
   return it->is_string() && it->get<std::string>().empty();
+}
+
+std::string freshIdempotencyKey() { return engine::crypto::toHex(engine::crypto::randomBytes(16)); }
+
+bool backingOff() { return std::chrono::steady_clock::now() < state().retryAt; }
+
+// Holds the queue after a retryable outcome: base, twice that, ... up to the cap.
+void holdAfterFailure(const std::string& name) {
+  NetworkState& s = state();
+  const double delay =
+      std::min(s.backoffCap, s.backoffBase * std::pow(2.0, std::min(s.failures, 30)));
+  ++s.failures;
+  s.retryAt = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                  std::chrono::duration<double>(delay));
+  LudexNetwork::logger().Warn("Keeping " + name + " to send again in " +
+                              engine::text::doubleToText(delay) + " s");
 }
 
 void removeFromQueue(const std::vector<Record>& removed) {
@@ -206,6 +230,7 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->data = std::move(data);
   record->retries = retries;
   record->correlationId = correlationId;
+  record->idempotencyKey = freshIdempotencyKey();
   record->status = paused ? ID_STATUS::PAUSED : ID_STATUS::READY;
   // Row ids only grow; past the largest one they start again at 1, skipping those still queued.
   do {
@@ -309,6 +334,8 @@ void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t
 std::optional<int32_t> LudexNetwork::Requeue(const LudexNetworkObject& old, const std::string& json,
                                              bool paused, int32_t retries) {
   const auto rowId = QueueRequest(json, old.tag, old.data, paused, retries, old.correlationId);
+  // The same request in the service's eyes: a repeat of an answered one changes nothing there.
+  if (rowId && !old.idempotencyKey.empty()) indexed(*rowId)->idempotencyKey = old.idempotencyKey;
   if (rowId && state().rowReplaced) state().rowReplaced(old.correlationId, old.rowId, *rowId);
   return rowId;
 }
@@ -321,6 +348,7 @@ void LudexNetwork::Update() {
   NetworkState& s = state();
   if (s.paused || engine::Time::frameCount() % CHECK_INTERVAL != 0) return;
   if (s.isWorking >= MAX_WORKERS) return;
+  if (backingOff()) return;
   if (++s.errorRetryCounter % RETRY_ERROR_INTERVAL == 0) {
     HandleRequestErrors();
     s.errorRetryCounter = 0;
@@ -375,43 +403,78 @@ engine::Routine LudexNetwork::QueueRequestPost(std::shared_ptr<LudexNetworkObjec
   InFlight inFlight;
   const std::string url = state().urls[record->tag];
   auto event = std::make_shared<RequestEvent>();
-  co_await Exchange(url, record->json, event);
+  co_await Exchange(url, record->json, record->idempotencyKey, event);
   if (event->isStateCorrection) {
     // The counter is corrected now; sending again keeps the request instead of dropping it.
-    co_await Exchange(url, record->json, event);
+    co_await Exchange(url, record->json, record->idempotencyKey, event);
   }
   if (!inFlight.current()) co_return;
   inFlight.finish();
-  RequestListener(*event, record);
+  Complete(*event, record);
+}
+
+void LudexNetwork::Complete(const RequestEvent& event,
+                            const std::shared_ptr<LudexNetworkObject>& record) {
+  NetworkState& s = state();
+  if (Retryable(event)) {
+    // The record keeps its place, so requests go out in queue order once the service is back.
+    holdAfterFailure(record->tag + " " + id(record->rowId));
+    if (s.isWorking > 0) --s.isWorking;
+    return;
+  }
+  s.failures = 0;
+  s.retryAt = {};
+  RequestListener(event, record);
+}
+
+bool LudexNetwork::Retryable(const RequestEvent& event) {
+  if (!event.request) return false;  // never sent: the body itself is at fault
+  if (event.request->transportError() || event.request->status() >= 500) return true;
+  return !event.isError && !event.response;
+}
+
+std::shared_ptr<engine::HttpRequest> LudexNetwork::Post(const std::string& url,
+                                                        const std::string& json,
+                                                        const std::string& idempotencyKey,
+                                                        SignedJson& signedJson) {
+  auto signedBody = SignJson(json);
+  if (!signedBody) {
+    logger().Error("Request not sent, its body is not a JSON object");
+    return nullptr;
+  }
+  signedJson = std::move(*signedBody);
+  engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
+                                 {"Content-Type", "application/json"},
+                                 {"Signature", signedJson.signature}};
+  if (!idempotencyKey.empty()) headers.emplace_back("Idempotency-Key", idempotencyKey);
+  return engine::HttpClient::instance().post(url, headers, signedJson.json, state().timeout);
 }
 
 engine::Routine LudexNetwork::Exchange(std::string url, std::string json,
+                                       std::string idempotencyKey,
                                        std::shared_ptr<RequestEvent> out) {
-  const auto signedJson = SignJson(json);
-  if (!signedJson) {
-    logger().Error("Request not sent, its body is not a JSON object");
+  SignedJson signedJson;
+  auto request = Post(url, json, idempotencyKey, signedJson);
+  if (!request) {
     *out = RequestEvent{};
     out->isError = true;
     co_return;
   }
-  const engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
-                                       {"Content-Type", "application/json"},
-                                       {"Signature", signedJson->signature}};
-  auto request =
-      engine::HttpClient::instance().post(url, headers, signedJson->json, state().timeout);
   CancelOnDrop cancel(request);
   // A named awaiter: temporaries holding a lambda inside co_await are destroyed twice by GCC 12.
   const engine::wait::Awaiter finished = engine::wait::until([request] { return request->done(); });
   co_await finished;
-  *out = GenerateRequestEvent(request, *signedJson);
+  *out = GenerateRequestEvent(request, signedJson);
 }
 
 engine::Routine LudexNetwork::RequestPost(std::string url, std::string json,
-                                          RequestCallback callback, bool isRetry) {
+                                          RequestCallback callback, bool isRetry,
+                                          std::string idempotencyKey) {
   auto event = std::make_shared<RequestEvent>();
-  co_await Exchange(url, json, event);
+  co_await Exchange(url, json, idempotencyKey, event);
   if (event->isStateCorrection && !isRetry) {
-    co_await RequestPost(std::move(url), std::move(json), std::move(callback), true);
+    co_await RequestPost(std::move(url), std::move(json), std::move(callback), true,
+                         std::move(idempotencyKey));
     co_return;
   }
   if (!callback) co_return;
@@ -420,6 +483,60 @@ engine::Routine LudexNetwork::RequestPost(std::string url, std::string json,
   } catch (const std::exception& e) {
     logger().Error(std::string("Request listener failed: ") + e.what());
   }
+}
+
+bool LudexNetwork::Flush(double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(timeoutSeconds));
+  NetworkState& s = state();
+  const uint64_t generation = s.generation;
+  while (PendingRequests() > 0) {
+    if (s.paused || s.isWorking > 0 || backingOff() || Clock::now() >= end) return false;
+    Record next;
+    for (const Record& r : db().queue) {
+      if (r->status == ID_STATUS::READY) {
+        next = r;
+        break;
+      }
+    }
+    if (!next) return false;  // only held records are left
+    ++s.isWorking;
+    RequestEvent event;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SignedJson signedJson;
+      auto request = Post(s.urls[next->tag], next->json, next->idempotencyKey, signedJson);
+      if (!request) {
+        event = RequestEvent{};
+        event.isError = true;
+        break;
+      }
+      const double left = std::chrono::duration<double>(end - Clock::now()).count();
+      if (!engine::HttpClient::instance().waitFor(*request, std::max(0.0, left))) request->cancel();
+      engine::HttpClient::instance().poll();
+      event = GenerateRequestEvent(request, signedJson);
+      if (!event.isStateCorrection) break;
+    }
+    if (s.generation != generation) return false;
+    Complete(event, next);
+  }
+  return true;
+}
+
+size_t LudexNetwork::PendingRequests() {
+  size_t n = 0;
+  for (const Record& r : db().queue) n += r->status == ID_STATUS::DELETE ? 0 : 1;
+  return n;
+}
+
+void LudexNetwork::SetBackoff(double baseSeconds, double capSeconds) {
+  state().backoffBase = baseSeconds;
+  state().backoffCap = capSeconds;
+}
+
+double LudexNetwork::BackoffRemaining() {
+  const auto left = state().retryAt - std::chrono::steady_clock::now();
+  return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 RequestEvent LudexNetwork::GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,

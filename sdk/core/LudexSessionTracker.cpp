@@ -62,6 +62,35 @@ std::string LudexSessionTracker::FreshKey(const std::shared_ptr<SessionObject>& 
   }
 }
 
+void LudexSessionTracker::MarkAlive() {
+  if (!currentSessionObject) return;
+  currentSessionObject->lastAliveTimer = timer;
+  currentSessionObject->lastAliveOs = GetOSTimeSeconds();
+  SaveSessions();
+}
+
+void LudexSessionTracker::EndPendingSession(SessionObject& session) const {
+  const int64_t start = session.startTimeOs.value_or(0);
+  if (!session.endTimeOs) {
+    session.endTimeOs = std::max(start, session.lastAliveOs.value_or(start));
+    session.endTimeTimer =
+        std::max(session.startTimeTimer, session.lastAliveTimer.value_or(session.startTimeTimer));
+    session.endTimestamp = engine::DateTime::fromUnixSeconds(*session.endTimeOs).toString();
+  }
+  session.durationTimer = session.endTimeTimer - session.startTimeTimer;
+  session.durationOs = narrow(std::max<int64_t>(0, *session.endTimeOs - start));
+}
+
+void LudexSessionTracker::ReleaseCheckpoints(const SessionObject& session) const {
+  for (const auto& [key, checkpoint] : session.checkpoints) {
+    if (!checkpoint || !checkpoint->rowId) continue;
+    if (auto record = LudexNetwork::record(*checkpoint->rowId);
+        record && record->status == ID_STATUS::PAUSED) {
+      LudexNetwork::ModifyPendingSessionStop(*checkpoint->rowId, session.session_id, true);
+    }
+  }
+}
+
 void LudexSessionTracker::Advance(float seconds) {
   if (currentSessionObject && seconds > 5 && timer == 0) {
     logger().Info("Session started " + floatToText(seconds) +
@@ -137,9 +166,10 @@ std::optional<int32_t> LudexSessionTracker::Stop(std::optional<std::string> sess
   float earned = 0;
   int32_t reported = -1;
   if (session->wasPending) {
-    session->durationTimer = -1;
-    session->durationOs = -1;
-    logger().Info("Session was pending, duration determined by server");
+    EndPendingSession(*session);
+    reported = *session->durationOs;
+    logger().Info("Session was pending, stopped at its last moment alive after " +
+                  std::to_string(reported) + " s");
   } else {
     if (preserve) {
       logger().Info("Stopping and preserving session, will restart automatically");
@@ -205,6 +235,8 @@ std::optional<int32_t> LudexSessionTracker::Checkpoint() {
   checkpoint->key = FreshKey(session);
   session->checkpoints.set(*checkpoint->key, checkpoint);
   session->lastCheckpointKey = checkpoint->key;
+  session->lastAliveTimer = checkpoint->timeTimer;
+  session->lastAliveOs = checkpoint->timeOs;
   checkpoint->durationTimer = timer - baseTimer;
   checkpoint->durationOs = *checkpoint->timeOs - baseOs;
   const int64_t t = wholeSeconds(*checkpoint->durationTimer);
@@ -254,11 +286,13 @@ void LudexSessionTracker::RecoverSession(const std::string& key,
   const auto held = [](const std::optional<int32_t>& rowId) {
     return rowId && LudexNetwork::GetQueueData(*rowId) != nullptr;
   };
+  // Queues the stop the earlier run could not: paused until the start is confirmed.
   auto stopAgain = [&] {
     currentSessionObject = session;
     session->wasPending = true;
     Stop(std::nullopt, false);
   };
+  if (session->session_id) ReleaseCheckpoints(*session);
   if (session->stopRowId && session->session_id) {
     logger().Info("Stop pending remote stop " + text(session->stopRowId) + " S" +
                   text(session->session_id));
@@ -269,16 +303,16 @@ void LudexSessionTracker::RecoverSession(const std::string& key,
     }
   } else if (session->stopRowId) {
     logger().Warn("Stop pending remote start " + text(session->stopRowId));
-    if (session->startRowId && held(session->stopRowId)) {
-      if (held(session->startRowId)) {
-        LudexNetwork::Pause(*session->stopRowId);
-        LudexNetwork::Unpause(*session->startRowId);
-      } else {
-        logger().Warn("Deleting session stop" + text(session->stopRowId) +
-                      "with missing start session_id and queue data");
-        LudexNetwork::Delete(*session->stopRowId);
-        dropped.push_back(key);
-      }
+    if (!held(session->startRowId)) {
+      logger().Warn("Deleting session stop" + text(session->stopRowId) +
+                    "with missing start session_id and queue data");
+      if (held(session->stopRowId)) LudexNetwork::Delete(*session->stopRowId);
+      dropped.push_back(key);
+    } else if (held(session->stopRowId)) {
+      LudexNetwork::Pause(*session->stopRowId);
+      LudexNetwork::Unpause(*session->startRowId);
+    } else {
+      stopAgain();
     }
   } else if (session->session_id) {
     logger().Warn("Stop pending remote session " + text(session->startRowId) + " S" +
@@ -286,7 +320,11 @@ void LudexSessionTracker::RecoverSession(const std::string& key,
     stopAgain();
   } else {
     logger().Warn("Start pending remote start " + text(session->startRowId));
-    if (!held(session->startRowId)) dropped.push_back(key);
+    if (held(session->startRowId)) {
+      stopAgain();
+    } else {
+      dropped.push_back(key);
+    }
   }
 }
 
@@ -371,13 +409,7 @@ std::optional<bool> LudexSessionTracker::SessionStartListener(
   session->session_id = contents->session_id;
   // Checkpoints queued before the confirmation wait paused for the id too; they go first, so
   // that the service sees them before the stop.
-  for (const auto& [key, checkpoint] : session->checkpoints) {
-    if (!checkpoint || !checkpoint->rowId) continue;
-    if (auto record = LudexNetwork::record(*checkpoint->rowId);
-        record && record->status == ID_STATUS::PAUSED) {
-      LudexNetwork::ModifyPendingSessionStop(*checkpoint->rowId, session->session_id, true);
-    }
-  }
+  ReleaseCheckpoints(*session);
   if (session->stopRowId) {
     LudexNetwork::ModifyPendingSessionStop(*session->stopRowId, session->session_id, true);
   }

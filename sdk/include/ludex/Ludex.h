@@ -59,6 +59,8 @@ class Ludex : public engine::Component, public LudexErrorCodes {
   static constexpr int COINS_MAX_CHECKPOINT_DEFAULT = LudexWallet::COINS_MAX_CHECKPOINT_DEFAULT;
   static constexpr int COINS_MAX_TOTAL_DEFAULT = LudexWallet::COINS_MAX_TOTAL_DEFAULT;
   static constexpr float DURATION_TOLERANCE = LudexSessionTracker::DURATION_TOLERANCE;
+  // How long quitting may wait to deliver the last stop; what is left goes at the next start.
+  static constexpr double QUIT_FLUSH_SECONDS = 1.0;
 
   static const OrderedMap<EventValueType>& VALID_EVENT_KEY_TYPES() {
     return LudexEventLog::VALID_EVENT_KEY_TYPES();
@@ -116,6 +118,10 @@ class Ludex : public engine::Component, public LudexErrorCodes {
                               bool toggleSession = false);
   static void GiftEventListener(const std::string& giftToken);
   static bool NextGift(GiftListener listener);
+  // Requests queued and not yet done (they survive restarts).
+  static size_t PendingRequests();
+  // Sends what is ready now, in order, for at most the given seconds; true when nothing is left.
+  static bool Flush(double timeoutSeconds);
 
   void Initialize();
   bool HandleServerError(const ErrorContents& contents,

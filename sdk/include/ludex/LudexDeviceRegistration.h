@@ -29,6 +29,8 @@ class LudexDeviceRegistration {
   engine::RoutineHandle initHandle;
   engine::RoutineHandle syncHandle;
 
+  // Every frame: asks for a key again once the back-off after a failed initialisation ran out.
+  void Update();
   // Steps 7 and 8 of the initialisation: finish with the cached key, or ask for one.
   void Register();
   void Sync(std::optional<int32_t> setupAge = std::nullopt,
@@ -54,6 +56,12 @@ class LudexDeviceRegistration {
   void FinishInit();
 
   Ludex& owner_;
+  int initFailures_ = 0;
+  // Kept while initialisation is tried again: an attempt whose answer was lost issues no second
+  // key.
+  std::string initAttemptKey_;
+  double initRetryAt_ = -1;  // seconds on the play-free clock below; < 0: nothing to retry
+  double clock_ = 0;         // real seconds since the component started
 };
 
 }  // namespace ludex

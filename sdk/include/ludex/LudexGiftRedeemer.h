@@ -35,6 +35,8 @@ class LudexGiftRedeemer {
  private:
   Ludex& owner_;
   std::string redeemingToken_;  // the token of the redemption under way
+  // One idempotency key per handover of a token, kept while its redemption is tried again.
+  OrderedMap<std::string> attemptKeys_;
 };
 
 }  // namespace ludex

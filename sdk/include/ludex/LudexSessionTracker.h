@@ -42,6 +42,8 @@ class LudexSessionTracker {
   // Advances the play-time clock by one frame while the application has focus.
   void Advance(float seconds);
   void InitializePendingSessions();
+  // Notes that the automatic session is alive now (focus loss), for a later recovery.
+  void MarkAlive();
 
   std::optional<bool> SessionStartListener(const RequestEvent& requestEvent,
                                            const std::shared_ptr<LudexNetworkData>& data);
@@ -65,6 +67,10 @@ class LudexSessionTracker {
                 const std::shared_ptr<LudexNetworkData>& data, const char* kind);
   std::string FreshKey(const std::shared_ptr<SessionObject>& within = nullptr) const;
   void SaveSessions() const;
+  // A session taken over from an earlier run ends at its stop, else its last moment alive.
+  void EndPendingSession(SessionObject& session) const;
+  // Fills the confirmed id into the session's checkpoints still held for it.
+  void ReleaseCheckpoints(const SessionObject& session) const;
 
   Ludex& owner_;
 };

@@ -99,7 +99,9 @@ ServiceHarness::Reply ServiceHarness::raw(const std::string& path, const std::st
 
 ServiceHarness::Reply ServiceHarness::admin(const std::string& path, const std::string& body) {
   const std::string url = server_->adminAddress() + path;
-  return exchange(url, body.empty() ? nullptr : &body, {{"Content-Type", "application/json"}});
+  return exchange(
+      url, body.empty() ? nullptr : &body,
+      {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + server_->adminToken()}});
 }
 
 ServiceHarness::Reply ServiceHarness::exchange(const std::string& url, const std::string* body,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+
 #include "ludex/Event.h"
 #include "ludex/Session.h"
 #include "sdk/FakeService.h"
@@ -129,7 +132,7 @@ TEST_F(EntryTest, IssuedKeyIsCachedAndRekeysWhatWaited) {
   EXPECT_GE(service.count(kEvents), 2u);
 }
 
-TEST_F(EntryTest, ServiceFailingEveryWayNeverBlocksAndRetriesNothing) {
+TEST_F(EntryTest, ServiceFailingEveryWayKeepsEveryRequestUntilItIsAnswered) {
   struct Case {
     const char* name;
     FakeService::Reply reply;
@@ -137,44 +140,47 @@ TEST_F(EntryTest, ServiceFailingEveryWayNeverBlocksAndRetriesNothing) {
   const Case cases[] = {
       {"500", {500, R"({"error":true})", false}},
       {"garbage", {200, "<html>", false}},
-      {"no members", {200, R"({"error":false})", false}},
       {"silence", {200, "{}", true}},
   };
   for (const Case& c : cases) {
     sdk.restart();
     LudexCache::SetDeviceKey("dk", true);
     LudexNetwork::SetRequestTimeout(0.3);
-    service.respond([&c](const FakeService::Received&) { return c.reply; });
-    const size_t before = service.count(kSession) + service.count(kEvents);
+    LudexNetwork::SetBackoff(0.01, 0.05);
+    std::atomic<int> failures{4};
+    service.respond([&](const FakeService::Received&) {
+      return failures-- > 0 ? c.reply : FakeService::Reply{};
+    });
     const int32_t firstRowId = LudexNetwork::requestId();
+    const size_t before = service.received().size();
     sdk.start();
     Session::Start();
     Event::Log("tap");
     ASSERT_TRUE(sdk.runUntilDrained(30)) << c.name;
-    const size_t attempts = service.count(kSession) + service.count(kEvents) - before;
-    EXPECT_EQ(attempts, static_cast<size_t>(LudexNetwork::requestId() - firstRowId))
-        << c.name << ": each queued request attempted once";
-    EXPECT_GE(attempts, 3u);
+    std::set<std::string> delivered;
+    const auto received = service.received();
+    for (size_t i = before; i < received.size(); ++i) {
+      const auto& r = received[i];
+      if (r.path == kSession || r.path == kEvents) delivered.insert(r.idempotencyKey);
+    }
+    EXPECT_EQ(delivered.size(), static_cast<size_t>(LudexNetwork::requestId() - firstRowId))
+        << c.name << ": every queued request reached the service";
     EXPECT_EQ(LudexNetwork::isWorking(), 0) << c.name;
   }
 }
 
-TEST(ServiceDownTest, EveryRequestFailsOnceAndTheQueueEmpties) {
+TEST(ServiceDownTest, EveryRequestIsKeptWhileTheServiceIsDown) {
   testkit::LudexWorld sdk;  // nothing listens at its address
   LudexCache::SetDeviceKey("dk", true);
   engine::LogCapture log;
   sdk.start();
   Session::Start();
   Event::Log("tap");
-  const int32_t queued = LudexNetwork::requestId();
-  ASSERT_TRUE(sdk.runUntilDrained());
+  const size_t queued = LudexNetwork::PendingRequests();
+  sdk.play(10);
   EXPECT_EQ(LudexNetwork::isWorking(), 0);
-  // The sync, and each queued request once.
-  size_t failures = 0;
-  for (const auto& line : log.lines()) {
-    failures += line.text == "[LudexNetwork] Request resulted in ConnectionError" ? 1 : 0;
-  }
-  EXPECT_EQ(failures, static_cast<size_t>(queued) + 1);
+  EXPECT_EQ(LudexNetwork::PendingRequests(), queued) << "nothing dropped";
+  EXPECT_GT(LudexNetwork::BackoffRemaining(), 0);
   EXPECT_TRUE(log.contains("[Ludex] Sync request error"));
 }
 

@@ -39,11 +39,20 @@ TEST_F(QueueFileTest, EachRecordIsStoredInTheIndexAndInTheList) {
   LudexNetwork::QueueRequest(R"({"a":1})", "events", data);
   LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
   LudexNetwork::SaveQueue();
+  // Each record carries the idempotency key that all its attempts are sent under.
+  const std::string key1 = LudexNetwork::record(1)->idempotencyKey;
+  const std::string key2 = LudexNetwork::record(2)->idempotencyKey;
+  EXPECT_EQ(key1.size(), 32u);
+  EXPECT_NE(key1, key2);
   const std::string record1 =
       R"({"status":0,"rowId":1,"json":"{\"a\":1}","tag":"events",)"
-      R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0})";
+      R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0,)"
+      R"("idempotencyKey":")" +
+      key1 + R"("})";
   const std::string record2 =
-      R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0})";
+      R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0,)"
+      R"("idempotencyKey":")" +
+      key2 + R"("})";
   EXPECT_EQ(fileJson(), R"({"dictionary":{"1":)" + record1 + R"(,"2":)" + record2 +
                             R"(},"queue":[)" + record1 + "," + record2 + R"(],"requestId":2})");
 }
