@@ -22,7 +22,6 @@ struct LudexNetworkObject {
   // Sent as "Idempotency-Key" with every attempt of this request, also after it was queued again.
   std::string idempotencyKey;
   // Names the record's owner (a session's key) for the owner alone; the queue only carries it.
-  // Not part of the file form of the record.
   std::string correlationId;
 
   template <class V>
@@ -34,6 +33,7 @@ struct LudexNetworkObject {
     v("data", data);
     v("retries", retries);
     v("idempotencyKey", idempotencyKey);
+    v("correlationId", correlationId);
   }
 };
 

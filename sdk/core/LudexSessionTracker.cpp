@@ -82,13 +82,19 @@ void LudexSessionTracker::EndPendingSession(SessionObject& session) const {
 }
 
 void LudexSessionTracker::ReleaseCheckpoints(const SessionObject& session) const {
-  for (const auto& [key, checkpoint] : session.checkpoints) {
-    if (!checkpoint || !checkpoint->rowId) continue;
-    if (auto record = LudexNetwork::record(*checkpoint->rowId);
-        record && record->status == ID_STATUS::PAUSED) {
-      LudexNetwork::ModifyPendingSessionStop(*checkpoint->rowId, session.session_id, true);
+  std::vector<int32_t> held;
+  for (const auto& record : LudexNetwork::queue()) {
+    if (record->status != ID_STATUS::PAUSED || record->tag != Ludex::TAG_SESSION_CHECKPOINT) {
+      continue;
     }
+    bool mine = !record->correlationId.empty() && record->correlationId == session.key;
+    for (const auto& [key, checkpoint] : session.checkpoints) {
+      mine = mine || (checkpoint && checkpoint->rowId == record->rowId);
+    }
+    if (mine) held.push_back(record->rowId);
   }
+  for (int32_t rowId : held)
+    LudexNetwork::ModifyPendingSessionStop(rowId, session.session_id, true);
 }
 
 void LudexSessionTracker::Advance(float seconds) {
@@ -278,6 +284,33 @@ void LudexSessionTracker::InitializePendingSessions() {
   }
   for (const std::string& key : dropped) sessions->erase(key);
   LudexCache::SetSessions(sessions, false);
+  SettleOrphans();
+}
+
+void LudexSessionTracker::SettleOrphans() const {
+  std::vector<int32_t> orphans;
+  for (const auto& record : LudexNetwork::queue()) {
+    if (record->status == ID_STATUS::DELETE || record->status == ID_STATUS::PROCESSING) continue;
+    const bool stop = record->tag == Ludex::TAG_SESSION_STOP;
+    const bool checkpoint = record->tag == Ludex::TAG_SESSION_CHECKPOINT;
+    if (!stop && !checkpoint) continue;
+    std::string key = record->correlationId;
+    if (key.empty() && record->data && record->data->sessionObject) {
+      key = record->data->sessionObject->key.value_or("");
+    }
+    if (key.empty()) continue;
+    const auto* session = sessions->find(key);
+    const bool gone = session == nullptr || !*session;
+    if (stop && (gone || (*session)->stopRowId != record->rowId)) {
+      orphans.push_back(record->rowId);
+    } else if (checkpoint && gone && record->status == ID_STATUS::PAUSED) {
+      orphans.push_back(record->rowId);
+    }
+  }
+  for (int32_t rowId : orphans) {
+    logger().Warn("Deleting request " + std::to_string(rowId) + " of a session that is settled");
+    LudexNetwork::Delete(rowId);
+  }
 }
 
 void LudexSessionTracker::RecoverSession(const std::string& key,
@@ -298,6 +331,10 @@ void LudexSessionTracker::RecoverSession(const std::string& key,
                   text(session->session_id));
     if (held(session->stopRowId)) {
       logger().Info("Stop is present on queue " + text(session->stopRowId));
+      // Still held for the id, which the earlier run learnt but could not fill in.
+      if (LudexNetwork::record(*session->stopRowId)->status == ID_STATUS::PAUSED) {
+        LudexNetwork::ModifyPendingSessionStop(*session->stopRowId, session->session_id, true);
+      }
     } else {
       stopAgain();
     }

@@ -69,6 +69,9 @@ class LudexSessionTracker {
   void SaveSessions() const;
   // A session taken over from an earlier run ends at its stop, else its last moment alive.
   void EndPendingSession(SessionObject& session) const;
+  // Deletes queued stops and held checkpoints that no open session will ever release: those of
+  // sessions that are gone and stops that a later stop replaced.
+  void SettleOrphans() const;
   // Fills the confirmed id into the session's checkpoints still held for it.
   void ReleaseCheckpoints(const SessionObject& session) const;
 

@@ -48,11 +48,11 @@ TEST_F(QueueFileTest, EachRecordIsStoredInTheIndexAndInTheList) {
       R"({"status":0,"rowId":1,"json":"{\"a\":1}","tag":"events",)"
       R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0,)"
       R"("idempotencyKey":")" +
-      key1 + R"("})";
+      key1 + R"(","correlationId":""})";
   const std::string record2 =
       R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0,)"
       R"("idempotencyKey":")" +
-      key2 + R"("})";
+      key2 + R"(","correlationId":""})";
   EXPECT_EQ(fileJson(), R"({"dictionary":{"1":)" + record1 + R"(,"2":)" + record2 +
                             R"(},"queue":[)" + record1 + "," + record2 + R"(],"requestId":2})");
 }

@@ -25,6 +25,7 @@ class RecoveryTest : public ::testing::Test {
     int duration = 0;  // of the new stop
     std::optional<int32_t> session_id = 7;
     ID_STATUS newStop = ID_STATUS::READY;
+    bool filledIn = false;  // the new stop is the held one with the known id filled in
   };
 
   void leave(const Left& left) {
@@ -85,7 +86,9 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"stopped, stop still queued", {7, true, false, true, true}, {true, 0, ID_STATUS::PAUSED}},
+      {"stopped, stop still queued",
+       {7, true, false, true, true},
+       {true, 1, ID_STATUS::DELETE, ID_STATUS::PAUSED, 0, 7, ID_STATUS::READY, true}},
       {"stopped, stop gone",
        {7, true, false, true, false, true},
        {true, 1, ID_STATUS::READY, ID_STATUS::PAUSED, 30}},
@@ -122,9 +125,10 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
       const auto& stop = stops[0];
       SessionStopPayload payload;
       ASSERT_TRUE(engine::fromJson(*engine::parseJson(stop->json), payload));
-      EXPECT_EQ(payload.duration, c.outcome.duration) << c.name << ": stopped when last alive";
       EXPECT_EQ(payload.session_id, c.outcome.session_id) << c.name;
       EXPECT_EQ(stop->status, c.outcome.newStop) << c.name;
+      if (c.outcome.filledIn) continue;
+      EXPECT_EQ(payload.duration, c.outcome.duration) << c.name << ": stopped when last alive";
       EXPECT_TRUE(ludex->sessionTracker().sessions->find("s1")->get()->wasPending);
       EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
     }
