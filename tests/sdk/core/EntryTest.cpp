@@ -201,6 +201,46 @@ TEST_F(EntryTest, QuitStopsTheSessionAndWritesTheQueue) {
   EXPECT_EQ(stops, 1u);
 }
 
+TEST_F(EntryTest, QuitDeliversTheStopWithinASecond) {
+  struct Case {
+    const char* name;
+    bool silent;
+    bool delivered;
+  };
+  const Case cases[] = {{"service answers", false, true}, {"service hangs", true, false}};
+  for (const Case& c : cases) {
+    sdk.restart();
+    LudexCache::SetDeviceKey("dk", true);
+    sdk.start();
+    ASSERT_TRUE(sdk.runUntilDrained()) << c.name;
+    service.respond([&](const FakeService::Received& r) {
+      FakeService::Reply reply;
+      reply.silent = c.silent;
+      if (r.body.find("\"start\"") != std::string::npos) {
+        reply.body = R"({"error":false,"session_id":5})";
+      }
+      return reply;
+    });
+    Session::Start();
+    sdk.play(3);
+    const auto began = std::chrono::steady_clock::now();
+    sdk.quit();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_LT(took, 1.5) << c.name;
+    size_t stops = 0;
+    for (const auto& r : service.received()) {
+      stops += r.body.find("\"stop\"") != std::string::npos ? 1 : 0;
+    }
+    if (c.delivered) {
+      EXPECT_EQ(stops, 1u) << c.name << ": sent before the process ends";
+    }
+    EXPECT_EQ(LudexNetwork::PendingRequests() == 0, c.delivered)
+        << c.name << ": what is left waits in the queue for the next start";
+    service.respond({});
+  }
+}
+
 TEST(LudexLogTest, LevelLetsThroughWhatIsAtOrBelowIt) {
   struct Case {
     LudexLogLevel level;
