@@ -7,6 +7,7 @@
 #include "engine/storage/FileStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "sdk/core/PrivateFile.h"
 
 namespace ludex {
 namespace {
@@ -96,7 +97,10 @@ std::optional<CacheData> LudexCache::decode(const std::string& fileText, std::st
 void LudexCache::SaveCache() {
   try {
     // The text is made here, so later changes of the record do not reach this save.
-    engine::files().writeAsync(cacheFileName, encode(instance()));
+    std::string text = encode(instance());
+    if (!PrivateFile::prepare(cacheFileName, text)) {
+      engine::files().writeAsync(cacheFileName, std::move(text));
+    }
   } catch (const std::exception& e) {
     engine::log::warning(std::string("Failed to save Ludex cache (This can happen sometimes): ") +
                          e.what());

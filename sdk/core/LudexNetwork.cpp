@@ -17,6 +17,7 @@
 #include "engine/util/Text.h"
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
+#include "sdk/core/PrivateFile.h"
 
 namespace ludex {
 namespace {
@@ -192,7 +193,9 @@ void LudexNetwork::LoadQueue() {
 
 void LudexNetwork::SaveQueue() {
   LudexNetworkDatabase& d = db();
-  if (!engine::files().writeText(FILENAME_DATABASE, d.encode())) {
+  const std::string text = d.encode();
+  if (!PrivateFile::prepare(FILENAME_DATABASE, text) &&
+      !engine::files().writeText(FILENAME_DATABASE, text)) {
     logger().Error("Could not save queue");
     return;
   }
@@ -204,7 +207,10 @@ void LudexNetwork::SaveIfChanged() {
   NetworkState& s = state();
   if (!s.changed || !s.queueDatabase) return;
   s.changed = false;
-  engine::files().writeAsync(FILENAME_DATABASE, s.queueDatabase->encode());
+  std::string text = s.queueDatabase->encode();
+  if (!PrivateFile::prepare(FILENAME_DATABASE, text)) {
+    engine::files().writeAsync(FILENAME_DATABASE, std::move(text));
+  }
 }
 
 void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callback,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <set>
@@ -265,6 +266,48 @@ TEST(LudexLogTest, LevelLetsThroughWhatIsAtOrBelowIt) {
     }
   }
   LudexLog::SetLogLevel();
+}
+
+TEST(LudexLogTest, AnEmbeddingGameReceivesTheLinesThroughItsCallback) {
+  LudexLog log("Ludex");
+  LudexLog::SetLogLevel(LudexLogLevel::Warn);
+  std::vector<std::pair<LudexLogLevel, std::string>> lines;
+  LudexLog::SetLogCallback([&](LudexLogLevel level, std::string_view line) {
+    lines.emplace_back(level, std::string(line));
+  });
+  engine::LogCapture capture;
+  log.Error("e");
+  log.Warn("w");
+  log.Info("i");
+  LudexLog::SetLogCallback(nullptr);
+  log.Error("back");
+  LudexLog::SetLogLevel();
+  const std::vector<std::pair<LudexLogLevel, std::string>> expected = {
+      {LudexLogLevel::Error, "[Ludex] e"}, {LudexLogLevel::Warn, "[Ludex] w"}};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(capture.count(engine::LogLevel::Error), 1u) << "only after the callback was removed";
+  EXPECT_EQ(capture.count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(EntryTest, KeyFilesAreTheOwnersOnlyAndTheDeviceKeyIsMaskedInTheLog) {
+  const std::string key = "5f0c2a9e8b7d4c1fa3e6b9d2c7f4a1e8";
+  // A cache left readable by an earlier version is made private.
+  ASSERT_TRUE(
+      engine::files().writeText(LudexCache::cacheFileName, LudexCache::encode(CacheData{})));
+  LudexCache::Unload();
+  LudexCache::SetDeviceKey(key, true);
+  engine::LogCapture log;
+  sdk.start();
+  Session::Start();
+  sdk.play(2);
+  engine::files().flush();
+  for (const char* name : {LudexCache::cacheFileName, LudexNetwork::FILENAME_DATABASE}) {
+    struct stat info {};
+    ASSERT_EQ(stat((sdk.dataDir() / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+  }
+  EXPECT_TRUE(log.contains("Inititalized as 5f0c"));
+  EXPECT_FALSE(log.contains(key));
 }
 
 TEST(LudexSettingsTest, ReadsEnumerationsByNameOrNumberAndOverridesWin) {

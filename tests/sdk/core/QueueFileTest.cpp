@@ -107,6 +107,7 @@ TEST_F(QueueFileTest, DamagedRecordsAreRepairedOrDroppedSoNoneLingers) {
 }
 
 TEST_F(QueueFileTest, ChangesAreWrittenOncePerFrameWithoutWaitingForQuit) {
+  LudexNetwork::SaveQueue();  // the first version of the file is made private, without a rename
   int writes = 0;
   engine::FileStore::setBeforeRenameHook([&](const std::filesystem::path& tmp) {
     writes += tmp.filename().string().rfind("network.lx", 0) == 0 ? 1 : 0;
