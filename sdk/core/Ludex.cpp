@@ -205,6 +205,7 @@ void Ludex::update() {
 void Ludex::lateUpdate() {
   // Whatever changed the queue this frame reaches the file, so a crash or kill loses nothing.
   LudexNetwork::SaveIfChanged();
+  LudexCache::SaveIfChanged();
 }
 
 void Ludex::onApplicationFocus(bool focused) {
@@ -223,6 +224,7 @@ void Ludex::onApplicationQuit() {
   stopAllRoutines();
   LudexNetwork::Flush(QUIT_FLUSH_SECONDS);
   LudexNetwork::SaveQueue();
+  LudexCache::SaveIfChanged();
 }
 
 void Ludex::onDestroy() {

@@ -18,6 +18,7 @@
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
 #include "sdk/core/PrivateFile.h"
+#include "sdk/core/SigningTemplate.h"
 
 namespace ludex {
 namespace {
@@ -35,6 +36,7 @@ struct NetworkState {
   std::string appKey;
   std::string appSecret;
   LudexNetwork::RowReplaced rowReplaced;
+  std::unordered_map<std::string, SigningTemplate> templates;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
   double backoffBase = LudexNetwork::BACKOFF_BASE_SECONDS;
@@ -609,21 +611,24 @@ void LudexNetwork::RequestListener(const RequestEvent& requestEvent,
 }
 
 std::optional<SignedJson> LudexNetwork::SignJson(const std::string& json) {
-  auto body = engine::parseJson(json);
-  if (!body || !body->is_object()) return std::nullopt;
   NetworkState& s = state();
+  // The text sent is the body written indented with the counter as its "state": made once per
+  // body as the text around the counter, so that each attempt only joins and hashes.
+  auto found = s.templates.find(json);
+  if (found == s.templates.end()) {
+    auto made = SigningTemplate::of(json, s.appKey, s.appSecret);
+    if (!made) return std::nullopt;
+    if (s.templates.size() >= 1024) s.templates.clear();
+    found = s.templates.emplace(json, std::move(*made)).first;
+  }
+  const SigningTemplate& form = found->second;
   SignedJson result;
   result.state = LudexCache::NextState();
   const std::string counter = std::to_string(result.state);
-  auto deviceKey = body->find("device_key");
-  if (deviceKey != body->end()) {
-    const std::string key = deviceKey->is_string() ? deviceKey->get<std::string>() : "";
-    result.secret = s.appKey + key + s.appSecret + counter;
-  } else {
-    result.secret = s.appKey + s.appSecret + counter;
-  }
-  (*body)["state"] = result.state;
-  result.json = engine::dumpJson(*body, {.indent = 2});
+  result.secret.reserve(form.keyBefore.size() + counter.size());
+  result.secret.append(form.keyBefore).append(counter);
+  result.json.reserve(form.before.size() + counter.size() + form.after.size());
+  result.json.append(form.before).append(counter).append(form.after);
   result.signature =
       engine::crypto::base64Encode(engine::crypto::hmacSha256(result.secret, result.json));
   return result;

@@ -120,6 +120,7 @@ TEST_F(CacheFileTest, CounterCountsUpAndIsSaved) {
   EXPECT_EQ(LudexCache::NextState(), 1);
   EXPECT_EQ(LudexCache::NextState(), 2);
   EXPECT_EQ(LudexCache::NextState(), 3);
+  LudexCache::SaveIfChanged();  // the end of the frame
   EXPECT_NE(fileJson().find(R"("state":3,)"), std::string::npos);
 }
 
