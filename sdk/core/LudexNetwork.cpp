@@ -11,10 +11,10 @@
 
 #include "engine/crypto/Crypto.h"
 #include "engine/json/JsonRecord.h"
-#include "engine/net/HttpClient.h"
 #include "engine/runtime/Time.h"
 #include "engine/storage/FileStore.h"
 #include "engine/util/Text.h"
+#include "ludex/LudexTransport.h"
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
 #include "sdk/core/PrivateFile.h"
@@ -451,11 +451,11 @@ std::shared_ptr<engine::HttpRequest> LudexNetwork::Post(const std::string& url,
     return nullptr;
   }
   signedJson = std::move(*signedBody);
-  engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
-                                 {"Content-Type", "application/json"},
-                                 {"Signature", signedJson.signature}};
+  LudexTransport::Headers headers = {{"Cache-Control", "no-Cache"},
+                                     {"Content-Type", "application/json"},
+                                     {"Signature", signedJson.signature}};
   if (!idempotencyKey.empty()) headers.emplace_back("Idempotency-Key", idempotencyKey);
-  return engine::HttpClient::instance().post(url, headers, signedJson.json, state().timeout);
+  return LudexTransport::current().post(url, headers, signedJson.json, state().timeout);
 }
 
 engine::Routine LudexNetwork::Exchange(std::string url, std::string json,
@@ -520,8 +520,7 @@ bool LudexNetwork::Flush(double timeoutSeconds) {
         break;
       }
       const double left = std::chrono::duration<double>(end - Clock::now()).count();
-      if (!engine::HttpClient::instance().waitFor(*request, std::max(0.0, left))) request->cancel();
-      engine::HttpClient::instance().poll();
+      if (!LudexTransport::current().waitFor(*request, std::max(0.0, left))) request->cancel();
       event = GenerateRequestEvent(request, signedJson);
       if (!event.isStateCorrection) break;
     }

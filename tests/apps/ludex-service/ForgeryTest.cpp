@@ -59,8 +59,7 @@ TEST_F(Forgery, ReplayedIdempotencyKeysGetTheFirstAnswerAndChangeNothing) {
   EXPECT_NE(foreign.body["session_id"], start.body["session_id"]);
   Reply early = callKeyed("session", stopPayload(other, 999, 5), "stop-2");
   EXPECT_EQ(early.body["code"], 1);
-  Reply mended =
-      callKeyed("session", stopPayload(other, foreign.body["session_id"], 5), "stop-2");
+  Reply mended = callKeyed("session", stopPayload(other, foreign.body["session_id"], 5), "stop-2");
   EXPECT_EQ(mended.body["error"], false) << mended.body.dump();
 }
 
@@ -75,7 +74,9 @@ TEST_F(Forgery, AdminRefusesForeignOriginsForeignHostsAndMissingTokens) {
       {"no token", {{"Content-Type", "text/plain"}}, 403},
       {"wrong token", {{"Authorization", "Bearer 0000"}}, 403},
       {"foreign origin",
-       {{"Origin", "http://evil.example"}, {"Content-Type", "text/plain"}, {"Authorization", token}},
+       {{"Origin", "http://evil.example"},
+        {"Content-Type", "text/plain"},
+        {"Authorization", token}},
        403},
       {"null origin", {{"Origin", "null"}, {"Authorization", token}}, 403},
       {"rebound host", {{"Host", "evil.example"}, {"Authorization", token}}, 403},
@@ -97,7 +98,8 @@ TEST_F(Forgery, AdminTokenFileAndDatabaseAreTheOwnersOnly) {
   options.adminPort = 0;
   options.db = (dir_ / "own.db").string();
   options.adminTokenFile = (dir_ / "own.token").string();
-  ServiceServer server(options, [] { return int64_t{1'700'000'000}; }, [](const std::string&) {});
+  ServiceServer server(
+      options, [] { return int64_t{1'700'000'000}; }, [](const std::string&) {});
   std::string error;
   ASSERT_TRUE(server.start(error)) << error;
   for (const auto& file : {options.db, options.adminTokenFile}) {

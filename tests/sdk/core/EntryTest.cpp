@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ludex/Event.h"
+#include "ludex/LudexTransport.h"
 #include "ludex/Session.h"
 #include "sdk/FakeService.h"
 #include "sdk/LudexTestKit.h"
@@ -308,6 +309,40 @@ TEST_F(EntryTest, KeyFilesAreTheOwnersOnlyAndTheDeviceKeyIsMaskedInTheLog) {
   }
   EXPECT_TRUE(log.contains("Inititalized as 5f0c"));
   EXPECT_FALSE(log.contains(key));
+}
+
+// A transport of the embedding game's own: it answers every request at once.
+class AnsweringTransport : public LudexTransport {
+ public:
+  std::vector<std::pair<std::string, LudexTransport::Headers>> posted;
+  std::shared_ptr<engine::HttpRequest> post(const std::string& url, const Headers& headers,
+                                            const std::string&, double) override {
+    posted.emplace_back(url, headers);
+    auto request = std::make_shared<engine::HttpRequest>(url);
+    request->finish(200, url.find("/session") != std::string::npos
+                             ? R"({"error":false,"session_id":3})"
+                             : R"({"error":false})");
+    return request;
+  }
+  bool waitFor(const engine::HttpRequest& request, double) override { return request.done(); }
+};
+
+TEST_F(EntryTest, ARequestsTransportCanBeReplaced) {
+  auto transport = std::make_shared<AnsweringTransport>();
+  LudexTransport::install(transport);
+  LudexCache::SetDeviceKey("dk", true);
+  sdk.start();
+  Event::Log("tap");
+  const bool drained = sdk.runUntilDrained();
+  LudexTransport::install(nullptr);
+  ASSERT_TRUE(drained);
+  EXPECT_TRUE(service.received().empty()) << "nothing went through the engine's client";
+  size_t keyed = 0;
+  for (const auto& [url, headers] : transport->posted) {
+    for (const auto& [name, value] : headers) keyed += name == "Idempotency-Key" ? 1 : 0;
+  }
+  EXPECT_GE(transport->posted.size(), 3u);  // the sync, "lx-inititalize", "lx-system", "tap"
+  EXPECT_EQ(keyed, transport->posted.size() - 1) << "every queued request carries its key";
 }
 
 TEST(LudexSettingsTest, ReadsEnumerationsByNameOrNumberAndOverridesWin) {

@@ -113,14 +113,16 @@ TEST_F(EventTest, DeepLinksOpenTheMagicLoginOrWarn) {
     ASSERT_EQ(screens->magicLogins.size(), c.magicData ? 1u : 0u) << c.url;
     if (c.magicData) {
       EXPECT_EQ(screens->magicLogins[0].magicData, *c.magicData);
-      EXPECT_EQ(screens->magicLogins[0].signature, ludex->deepLinks().GenerateMagicSignature(*c.magicData));
+      EXPECT_EQ(screens->magicLogins[0].signature,
+                ludex->deepLinks().GenerateMagicSignature(*c.magicData));
     }
   }
 }
 
 TEST_F(EventTest, MagicSignatureIsTheMd5OfDataDeviceKeyAndAppKey) {
   ludex->appKey = "app";
-  EXPECT_EQ(ludex->deepLinks().GenerateMagicSignature("abc123"), "a98e0a9855d3a76dfda634d11e5a6d64");
+  EXPECT_EQ(ludex->deepLinks().GenerateMagicSignature("abc123"),
+            "a98e0a9855d3a76dfda634d11e5a6d64");
 }
 
 TEST(DeepLinkLaunchTest, LaunchLinkIsCheckedBeforeTheSdkBecomesTheMainInstance) {

@@ -64,7 +64,8 @@ TEST_F(SessionTest, StopEarnsPlayTimeWithinTheCapsWhenBothClocksAgree) {
     sdk.clock().advance(engine::TimeSpan::fromSeconds(c.extraOsSeconds));
     const auto rowId = Session::Stop();
     ASSERT_TRUE(rowId);
-    EXPECT_FLOAT_EQ(ludex->wallet().pendingCoins, c.earned) << c.playSeconds << " " << c.extraOsSeconds;
+    EXPECT_FLOAT_EQ(ludex->wallet().pendingCoins, c.earned)
+        << c.playSeconds << " " << c.extraOsSeconds;
     SessionStopPayload payload;
     ASSERT_TRUE(engine::fromJson(*engine::parseJson(LudexNetwork::record(*rowId)->json), payload));
     EXPECT_EQ(payload.duration, c.reported) << c.playSeconds << " " << c.extraOsSeconds;
