@@ -12,6 +12,7 @@
 #include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
 #include "engine/time/TestClock.h"
+#include "sdk/AdminClient.h"
 #include "sdk/LudexTestKit.h"
 
 namespace ludex::testkit {
@@ -43,26 +44,13 @@ class InProcessService {
   ludex_service::ServiceServer& server() { return *server_; }
 
   engine::Json admin(const std::string& path, const std::string& body = "") const {
-    auto& client = engine::HttpClient::instance();
-    const engine::HttpHeaders headers = {{"Content-Type", "application/json"},
-                                         {"Authorization", "Bearer " + server_->adminToken()}};
-    const std::string url = server_->adminAddress() + path;
-    auto request = body.empty() && path == "/admin/state" ? client.get(url, headers, 10)
-                                                          : client.post(url, headers, body, 10);
-    client.waitFor(*request, 10);
-    return engine::parseJson(request->body()).value_or(engine::Json());
+    return client().admin(path, body);
   }
-  engine::Json state() const { return admin("/admin/state"); }
-  std::vector<engine::Json> events(const std::string& name) const {
-    std::vector<engine::Json> found;
-    const engine::Json all = state();
-    for (const auto& e : all["events"]) {
-      if (e.value("event_name", "") == name) found.push_back(e);
-    }
-    return found;
-  }
+  engine::Json state() const { return client().state(); }
+  std::vector<engine::Json> events(const std::string& name) const { return client().events(name); }
 
  private:
+  AdminClient client() const { return AdminClient(server_->adminAddress(), server_->adminToken()); }
   int64_t now() const {
     if (const engine::TestClock* clock = clock_.load()) {
       return (clock->utcTicks() - engine::DateTime::UnixEpochTicks) /

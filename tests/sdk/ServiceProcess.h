@@ -19,6 +19,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
+#include "sdk/AdminClient.h"
 #include "sdk/LudexTestKit.h"
 
 extern char** environ;
@@ -79,26 +80,12 @@ class ServiceProcess {
   const std::string& database() const { return db_; }
   const std::string& url() const { return url_; }
 
-  // POST with a body, or GET without one; the answer's JSON (null when none).
   engine::Json admin(const std::string& path, const std::string& body = "") const {
-    auto& client = engine::HttpClient::instance();
-    const engine::HttpHeaders headers = {{"Content-Type", "application/json"},
-                                         {"Authorization", "Bearer " + adminToken()}};
-    auto request = body.empty() && path == "/admin/state"
-                       ? client.get(admin_ + path, headers, 10)
-                       : client.post(admin_ + path, headers, body, 10);
-    client.waitFor(*request, 10);
-    return engine::parseJson(request->body()).value_or(engine::Json());
+    return AdminClient(admin_, adminToken()).admin(path, body);
   }
   engine::Json state() const { return admin("/admin/state"); }
-  // The events the service stored under a name.
   std::vector<engine::Json> events(const std::string& name) const {
-    std::vector<engine::Json> found;
-    const engine::Json all = state();
-    for (const auto& e : all["events"]) {
-      if (e.value("event_name", "") == name) found.push_back(e);
-    }
-    return found;
+    return AdminClient(admin_, adminToken()).events(name);
   }
 
  private:
