@@ -43,7 +43,9 @@ class Fixture {
   }
   void fresh() {
     engine::files().flush();
+    ludex::LudexNetwork::WaitForWrites();  // nothing may land after the files are gone
     engine::files().remove(ludex::LudexNetwork::FILENAME_DATABASE);
+    engine::files().remove(ludex::LudexNetwork::FILENAME_JOURNAL);
     engine::files().remove(ludex::LudexCache::cacheFileName);
     ludex::LudexNetwork::Reset();
     ludex::LudexCache::Unload();
@@ -111,7 +113,7 @@ void fillQueue(int pending) {
     ludex::LudexNetwork::QueueRequest(kStop, "session_stop", nullptr, true);
   }
   ludex::LudexNetwork::SaveIfChanged();
-  engine::files().flush();
+  ludex::LudexNetwork::WaitForWrites();
 }
 
 // Durable per request: a frame's requests are queued and the frame's save is on disk.
@@ -122,7 +124,7 @@ void BM_DurableQueuePerRequest(benchmark::State& state) {
       ludex::LudexNetwork::QueueRequest(kStop, "session_stop", nullptr, true);
     }
     ludex::LudexNetwork::SaveIfChanged();
-    engine::files().flush();
+    ludex::LudexNetwork::WaitForWrites();
     state.PauseTiming();
     // Back to the same depth, so that every iteration sees it.
     for (const auto& record : ludex::LudexNetwork::queue()) {
@@ -149,7 +151,7 @@ void BM_FrameSaveMainThread(benchmark::State& state) {
     ludex::LudexNetwork::Unpause(ludex::LudexNetwork::queue().front()->rowId);
     ludex::LudexNetwork::SaveIfChanged();
     state.PauseTiming();
-    engine::files().flush();
+    ludex::LudexNetwork::WaitForWrites();
     ludex::LudexNetwork::Pause(ludex::LudexNetwork::queue().front()->rowId);
     state.ResumeTiming();
   }

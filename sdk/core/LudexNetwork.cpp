@@ -17,7 +17,7 @@
 #include "ludex/LudexTransport.h"
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
-#include "sdk/core/PrivateFile.h"
+#include "sdk/core/LudexQueueJournal.h"
 #include "sdk/core/SigningTemplate.h"
 
 namespace ludex {
@@ -39,6 +39,10 @@ struct NetworkState {
   std::unordered_map<std::string, SigningTemplate> templates;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
+  // What changed since the frame's last save, for the journal.
+  std::unordered_set<int32_t> dirty;
+  std::vector<int32_t> removed;
+  std::unique_ptr<LudexQueueJournal> journal;
   double backoffBase = LudexNetwork::BACKOFF_BASE_SECONDS;
   double backoffCap = LudexNetwork::BACKOFF_CAP_SECONDS;
   int failures = 0;  // retryable outcomes in a row
@@ -71,6 +75,12 @@ Record indexed(int32_t rowId) {
   auto& index = db().dictionary;
   auto it = index.find(rowId);
   return it == index.end() ? nullptr : it->second;
+}
+
+// The record is to be written with the frame's save.
+void touch(const Record& record) {
+  state().dirty.insert(record->rowId);
+  state().changed = true;
 }
 
 // Counts a sending routine in flight. When the routine is dropped before its completion ran (its
@@ -149,7 +159,11 @@ void removeFromQueue(const std::vector<Record>& removed) {
   for (const Record& r : removed) {
     gone.insert(r.get());
     auto it = d.dictionary.find(r->rowId);
-    if (it != d.dictionary.end() && it->second == r) d.dictionary.erase(it);
+    if (it != d.dictionary.end() && it->second == r) {
+      d.dictionary.erase(it);
+      state().dirty.erase(r->rowId);
+      state().removed.push_back(r->rowId);
+    }
     LudexNetwork::logger().Info("Deleting " + id(r->rowId));
   }
   std::erase_if(d.queue, [&](const Record& r) { return gone.count(r.get()) != 0; });
@@ -181,27 +195,38 @@ void LudexNetwork::LoadQueue() {
     if (auto loaded = LudexNetworkDatabase::decode(*text, &faults)) {
       s.queueDatabase = std::move(*loaded);
       if (!faults.empty()) logger().Warn("Queue records skipped or repaired: " + faults);
-      logger().Info("Loaded queue");
-      return;
+    } else {
+      // Kept aside for inspection; the journal's records are whole, so they still count.
+      const auto aside = files.moveAside(FILENAME_DATABASE);
+      logger().Error("Could not read the queue file (" + faults + "), moved it to " +
+                     (aside ? aside->string() : std::string("nowhere")));
     }
-    // Kept aside for inspection; the queue starts empty rather than never.
-    const auto aside = files.moveAside(FILENAME_DATABASE);
-    logger().Error("Could not read the queue file (" + faults + "), moved it to " +
-                   (aside ? aside->string() : std::string("nowhere")));
   }
-  s.queueDatabase = LudexNetworkDatabase{};
-  logger().Info("Created new memory queue");
+  const bool fromFile = s.queueDatabase.has_value();
+  if (!s.queueDatabase) s.queueDatabase = LudexNetworkDatabase{};
+  bool replayed = false;
+  if (auto journal = files.readText(FILENAME_JOURNAL); journal && !journal->empty()) {
+    size_t skipped = 0;
+    LudexQueueJournal::replay(*journal, *s.queueDatabase, &skipped);
+    if (skipped > 0) logger().Warn("Queue journal lines skipped: " + std::to_string(skipped));
+    replayed = true;
+  }
+  logger().Info(fromFile || replayed ? "Loaded queue" : "Created new memory queue");
+  const auto snapshot = files.pathOf(FILENAME_DATABASE);
+  const auto journal = files.pathOf(FILENAME_JOURNAL);
+  if (snapshot && journal) {
+    s.journal = std::make_unique<LudexQueueJournal>(*snapshot, *journal, *s.queueDatabase);
+  }
 }
 
 void LudexNetwork::SaveQueue() {
-  LudexNetworkDatabase& d = db();
-  const std::string text = d.encode();
-  if (!PrivateFile::prepare(FILENAME_DATABASE, text) &&
-      !engine::files().writeText(FILENAME_DATABASE, text)) {
+  db();
+  SaveIfChanged();
+  NetworkState& s = state();
+  if (!s.journal || !s.journal->compact()) {
     logger().Error("Could not save queue");
     return;
   }
-  state().changed = false;
   logger().Info("Saved queue");
 }
 
@@ -209,10 +234,23 @@ void LudexNetwork::SaveIfChanged() {
   NetworkState& s = state();
   if (!s.changed || !s.queueDatabase) return;
   s.changed = false;
-  std::string text = s.queueDatabase->encode();
-  if (!PrivateFile::prepare(FILENAME_DATABASE, text)) {
-    engine::files().writeAsync(FILENAME_DATABASE, std::move(text));
+  LudexQueueJournal::Batch batch;
+  for (int32_t rowId : s.dirty) {
+    if (Record r = indexed(rowId))
+      batch.puts.emplace_back(rowId, engine::dumpJson(engine::toJson(*r)));
   }
+  // In row-id order, so that a journal replays new records in the order they were queued.
+  std::sort(batch.puts.begin(), batch.puts.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  batch.removed = std::move(s.removed);
+  batch.requestId = s.queueDatabase->requestId;
+  s.dirty.clear();
+  s.removed.clear();
+  if (s.journal) s.journal->append(std::move(batch));
+}
+
+void LudexNetwork::WaitForWrites() {
+  if (state().journal) state().journal->wait();
 }
 
 void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callback,
@@ -247,7 +285,7 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->rowId = d.requestId;
   d.dictionary[record->rowId] = record;
   d.queue.push_back(record);
-  s.changed = true;
+  touch(record);
   return record->rowId;
 }
 
@@ -258,7 +296,7 @@ void LudexNetwork::Pause(std::optional<int32_t> rowId) {
   }
   if (Record r = indexed(*rowId)) {
     r->status = ID_STATUS::PAUSED;
-    state().changed = true;
+    touch(r);
   }
 }
 
@@ -269,7 +307,7 @@ void LudexNetwork::Unpause(std::optional<int32_t> rowId) {
   }
   if (Record r = indexed(*rowId); r && r->status == ID_STATUS::PAUSED) {
     r->status = ID_STATUS::READY;
-    state().changed = true;
+    touch(r);
   }
 }
 
@@ -277,7 +315,7 @@ bool LudexNetwork::Delete(int32_t rowId) {
   Record r = indexed(rowId);
   if (!r) return false;
   r->status = ID_STATUS::DELETE;
-  state().changed = true;
+  touch(r);
   return true;
 }
 
@@ -293,9 +331,9 @@ void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
         r->status == ID_STATUS::ERROR) {
       taken.emplace_back(r, r->status);
       r->status = ID_STATUS::DELETE;
+      touch(r);
     }
   }
-  state().changed = state().changed || !taken.empty();
   for (const auto& [old, oldStatus] : taken) {
     auto body = engine::parseJson(old->json);
     if (!body || !body->is_object()) {
@@ -331,7 +369,7 @@ void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t
   }
   (*body)["session_id"] = session_id ? engine::Json(*session_id) : engine::Json(nullptr);
   old->status = ID_STATUS::DELETE;
-  state().changed = true;
+  touch(old);
   // Released whatever `unpause` says: the id it waited for is known now.
   const auto newRowId = Requeue(*old, engine::dumpJson(*body), false, 0);
   if (!newRowId) return;
@@ -395,7 +433,7 @@ void LudexNetwork::HandleRequestErrors() {
   for (const Record& r : db().queue) {
     if (r->status != ID_STATUS::ERROR) continue;
     r->status = ID_STATUS::DELETE;
-    state().changed = true;
+    touch(r);
     if (r->retries < NUM_ERROR_RETRIES) {
       again.push_back(r);
       logger().Info("Retry " + r->tag + " " + id(r->rowId) + " error request");
@@ -605,7 +643,7 @@ void LudexNetwork::RequestListener(const RequestEvent& requestEvent,
                   (requestEvent.isError ? " failed with error " : " completed"));
     queueObject->status = ID_STATUS::DELETE;
   }
-  s.changed = true;
+  touch(queueObject);
   if (s.isWorking > 0) --s.isWorking;
 }
 
@@ -680,6 +718,7 @@ double LudexNetwork::requestTimeout() { return state().timeout; }
 void LudexNetwork::Reset() {
   NetworkState& s = state();
   const uint64_t generation = s.generation + 1;
+  s.journal.reset();  // writes what it was handed first
   s = NetworkState{};
   s.generation = generation;
 }

@@ -36,6 +36,8 @@ class LudexNetwork : public LudexErrorCodes {
   static constexpr int RETRY_ERROR_INTERVAL = 5;
   static constexpr int NUM_ERROR_RETRIES = 5;
   static constexpr const char* FILENAME_DATABASE = "network.lx";
+  // The changes since the queue file was last written whole (see LudexQueueJournal).
+  static constexpr const char* FILENAME_JOURNAL = "network.lx.journal";
   // Every exchange ends by this many seconds, as a transport failure when no answer came; a
   // queued request that timed out is sent again later.
   static constexpr double REQUEST_TIMEOUT_SECONDS = 10.0;
@@ -49,10 +51,12 @@ class LudexNetwork : public LudexErrorCodes {
   // The dispatcher runs the request routines (the main component).
   static void Initialize(engine::Component* dispatcher, std::string appKey, std::string appSecret);
   static void LoadQueue();
-  // Writes the whole file at once, atomically.
+  // Writes the whole file at once, atomically, and empties the journal; waits for it.
   static void SaveQueue();
-  // Writes the file in the background when the queue changed since the last write.
+  // At the end of a frame: hands what changed to the journal, written in the background.
   static void SaveIfChanged();
+  // Returns once every change handed over is on disk.
+  static void WaitForWrites();
 
   static void SetTagParameters(const std::string& tag, ResultListener callback,
                                const std::string& url);

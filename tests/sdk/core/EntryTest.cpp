@@ -301,8 +301,10 @@ TEST_F(EntryTest, KeyFilesAreTheOwnersOnlyAndTheDeviceKeyIsMaskedInTheLog) {
   sdk.start();
   Session::Start();
   sdk.play(2);
+  LudexNetwork::SaveQueue();
   engine::files().flush();
-  for (const char* name : {LudexCache::cacheFileName, LudexNetwork::FILENAME_DATABASE}) {
+  for (const char* name : {LudexCache::cacheFileName, LudexNetwork::FILENAME_DATABASE,
+                           LudexNetwork::FILENAME_JOURNAL}) {
     struct stat info {};
     ASSERT_EQ(stat((sdk.dataDir() / name).c_str(), &info), 0) << name;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << name;

@@ -29,7 +29,9 @@ class RecoveryTest : public ::testing::Test {
   };
 
   void leave(const Left& left) {
+    LudexNetwork::WaitForWrites();  // nothing may land after the files are gone
     engine::files().remove(LudexNetwork::FILENAME_DATABASE);
+    engine::files().remove(LudexNetwork::FILENAME_JOURNAL);
     engine::files().remove(LudexCache::cacheFileName);
     LudexNetwork::Reset();
     LudexCache::Unload();
