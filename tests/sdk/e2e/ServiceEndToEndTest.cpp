@@ -214,6 +214,7 @@ TEST_F(ServiceEndToEndTest, QueueSurvivesAKillBetweenQueuingAndSending) {
     Event::Log("survivor");
     sdk.frame();
     engine::files().flush();
+    LudexNetwork::WaitForWrites();  // the frame's changes are on disk, as after any frame
     raise(SIGKILL);
     _exit(4);
   }
