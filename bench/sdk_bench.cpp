@@ -1,6 +1,9 @@
-// The SDK's request path: queuing, signing and persisting requests, and signing against raw
-// HMAC-SHA256 of the same bytes under the same key, measured in the same run.
+// The SDK's request path, each next to its baseline in the same run: signing against raw
+// HMAC-SHA256 of the same bytes under the same key; durable queuing (one group commit per frame)
+// against a plain SQLite insert per event, each its own durable transaction; and the main
+// thread's share of a frame's save at several queue depths.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,7 +43,9 @@ class Fixture {
   }
   void fresh() {
     engine::files().flush();
+    ludex::LudexNetwork::WaitForWrites();  // nothing may land after the files are gone
     engine::files().remove(ludex::LudexNetwork::FILENAME_DATABASE);
+    engine::files().remove(ludex::LudexNetwork::FILENAME_JOURNAL);
     engine::files().remove(ludex::LudexCache::cacheFileName);
     ludex::LudexNetwork::Reset();
     ludex::LudexCache::Unload();
@@ -99,7 +104,93 @@ void BM_RawHmacSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_RawHmacSameBytes);
 
-// Prints the runs and, at the end, signing as a multiple of raw HMAC.
+// A frame of the game: this many requests are queued, then the frame ends.
+constexpr int kPerFrame = 100;
+
+void fillQueue(int pending) {
+  fixture().fresh();
+  for (int i = 0; i < pending; ++i) {
+    ludex::LudexNetwork::QueueRequest(kStop, "session_stop", nullptr, true);
+  }
+  ludex::LudexNetwork::SaveIfChanged();
+  ludex::LudexNetwork::WaitForWrites();
+}
+
+// Durable per request: a frame's requests are queued and the frame's save is on disk.
+void BM_DurableQueuePerRequest(benchmark::State& state) {
+  fillQueue(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (int i = 0; i < kPerFrame; ++i) {
+      ludex::LudexNetwork::QueueRequest(kStop, "session_stop", nullptr, true);
+    }
+    ludex::LudexNetwork::SaveIfChanged();
+    ludex::LudexNetwork::WaitForWrites();
+    state.PauseTiming();
+    // Back to the same depth, so that every iteration sees it.
+    for (const auto& record : ludex::LudexNetwork::queue()) {
+      if (record->rowId > ludex::LudexNetwork::requestId() - kPerFrame) {
+        ludex::LudexNetwork::Delete(record->rowId);
+      }
+    }
+    ludex::LudexNetwork::Update();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPerFrame);
+}
+BENCHMARK(BM_DurableQueuePerRequest)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of one frame's save after one change, at this many pending.
+void BM_FrameSaveMainThread(benchmark::State& state) {
+  fillQueue(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ludex::LudexNetwork::Unpause(ludex::LudexNetwork::queue().front()->rowId);
+    ludex::LudexNetwork::SaveIfChanged();
+    state.PauseTiming();
+    ludex::LudexNetwork::WaitForWrites();
+    ludex::LudexNetwork::Pause(ludex::LudexNetwork::queue().front()->rowId);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FrameSaveMainThread)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: one event per durable SQLite transaction (a plain insert, synchronous FULL).
+void BM_SqliteInsertPerEvent(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ludex-sqlite-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(pattern.data());
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "events.db").c_str(), &db);
+  sqlite3_exec(db,
+               "PRAGMA synchronous=FULL; CREATE TABLE events(id INTEGER PRIMARY KEY, body TEXT)",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO events(body) VALUES(?1)", -1, &insert, nullptr);
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    sqlite3_bind_text(insert, 1, kStop, -1, SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  for (auto _ : state) {
+    sqlite3_bind_text(insert, 1, kStop, -1, SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  std::filesystem::remove_all(dir);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteInsertPerEvent)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Prints the runs and, at the end, each measure as a multiple of its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -107,7 +198,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // The median of repetitions when there are some, else the single run.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (median || (run.run_type == Run::RT_Iteration && run.iterations > 0)) {
-        perItem_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // Per item where the run counts items, so that ratios compare single requests.
+        const auto items = run.counters.find("items_per_second");
+        const double perItem = items != run.counters.end() && items->second.value > 0
+                                   ? 1e6 / items->second.value
+                                   : run.GetAdjustedRealTime();
+        perItem_[run.run_name.function_name + "/" + run.run_name.args] = perItem;
+        perItem_[run.run_name.function_name] = perItem;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -117,8 +214,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto sign = perItem_.find("BM_SignJson");
     const auto hmac = perItem_.find("BM_RawHmacSameBytes");
     if (sign != perItem_.end() && hmac != perItem_.end() && hmac->second > 0) {
-      std::printf("signing / raw HMAC-SHA256 of the same bytes: %.1fx\n",
+      std::printf("signing / raw HMAC-SHA256 of the same bytes: %.2fx\n",
                   sign->second / hmac->second);
+    }
+    const auto sqlite = perItem_.find("BM_SqliteInsertPerEvent/10000");
+    for (const char* depth : {"100", "1000", "10000"}) {
+      const auto durable = perItem_.find(std::string("BM_DurableQueuePerRequest/") + depth);
+      if (durable == perItem_.end() || sqlite == perItem_.end()) continue;
+      std::printf(
+          "durable per request at %s pending: %.1f us, %.3fx SQLite insert per event "
+          "(%.1f us)\n",
+          depth, durable->second, durable->second / sqlite->second, sqlite->second);
+    }
+    for (const char* depth : {"100", "1000", "10000"}) {
+      const auto frame = perItem_.find(std::string("BM_FrameSaveMainThread/") + depth);
+      if (frame != perItem_.end()) {
+        std::printf("main thread's share of a frame's save at %s pending: %.1f us\n", depth,
+                    frame->second);
+      }
     }
   }
 

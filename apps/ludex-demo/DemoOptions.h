@@ -11,7 +11,8 @@ struct DemoOptions {
   std::optional<std::string> host;
   double seconds = 5.0;
   std::optional<std::string> dataDir;
-  std::optional<std::string> gift;  // a gift token to redeem, as the marketplace hands one over
+  std::optional<std::string> gift;    // a gift token to redeem, as the marketplace hands one over
+  std::optional<std::string> runLog;  // where the play times are appended
   bool verbose = false;
   bool market = false;  // open the marketplace from a market button, set up, close it
   bool help = false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,42 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::milliseconds(16);
 
+// The demo's own record of when it played: "start", "alive" and "stop" lines with Unix
+// milliseconds, flushed at once so that a kill leaves the last one on disk.
+class RunLog {
+ public:
+  explicit RunLog(const std::optional<std::string>& path) {
+    if (path) out_.open(*path, std::ios::app);
+  }
+  void write(const char* what) {
+    if (!out_) return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    out_ << what << ' ' << ms << std::endl;
+    last_ = Clock::now();
+  }
+  // An "alive" line at most every 200 ms while playing.
+  void alive() {
+    if (playing_ && Clock::now() - last_ >= std::chrono::milliseconds(200)) write("alive");
+  }
+  void start() {
+    playing_ = true;
+    write("start");
+  }
+  void stop() {
+    write("stop");
+    playing_ = false;
+  }
+
+ private:
+  std::ofstream out_;
+  bool playing_ = false;
+  Clock::time_point last_{};
+};
+
+RunLog* runLog = nullptr;
+
 // Runs frames in real time until the condition holds or the time is up; true when it held.
 bool runFrames(engine::World& world, double seconds, const std::function<bool()>& done = {}) {
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -44,6 +81,7 @@ bool runFrames(engine::World& world, double seconds, const std::function<bool()>
     const auto now = Clock::now();
     world.frame(std::chrono::duration<float>(now - last).count());
     last = now;
+    if (runLog != nullptr) runLog->alive();
   }
   return done ? done() : true;
 }
@@ -84,7 +122,7 @@ void redeem(engine::World& world, const std::string& token) {
     std::cout << "no gift to redeem\n";
     return;
   }
-  runFrames(world, 10, [] { return !ludex::Ludex::instance->giftHandle.running(); });
+  runFrames(world, 10, [] { return !ludex::Ludex::instance->gifts().giftHandle.running(); });
   if (!heard) std::cout << "gift not redeemed\n";
 }
 
@@ -151,17 +189,20 @@ int play(const ludex_demo::DemoOptions& options) {
   ludex::Ludex* sdk = ludex::Ludex::bootstrap(world);
   world.queueFocus(true);
   std::cout << "service " << ludex::Ludex::HOST << "\n";
-  if (!runFrames(world, 10, [&] { return sdk->initialized; })) {
+  if (!runFrames(world, 10, [&] { return sdk->device().initialized; })) {
     std::cerr << "ludex-demo: could not initialise against " << ludex::Ludex::HOST << "\n";
     return 1;
   }
-  std::cout << "initialised, wallet " << sdk->coins << "\n";
+  std::cout << "initialised, wallet " << sdk->wallet().coins << "\n";
   if (options.market && !visitMarket(world)) {
     std::cerr << "ludex-demo: the marketplace did not open and close\n";
     return 3;
   }
 
+  RunLog log(options.runLog);
+  runLog = &log;
   ludex::Session::Start();
+  log.start();
   std::cout << "playing " << options.seconds << " s\n";
   runFrames(world, options.seconds);
   ludex::Session::Checkpoint();
@@ -171,14 +212,26 @@ int play(const ludex_demo::DemoOptions& options) {
   ludex::Event::Log("demo_played", data);
   if (options.gift) redeem(world, *options.gift);
   ludex::Session::Stop();
-  std::cout << "session stopped, earned about " << sdk->pendingCoins << " coins\n";
+  log.stop();
+  std::cout << "session stopped, earned about " << sdk->wallet().pendingCoins << " coins\n";
 
-  const bool drained = runFrames(world, 30, queueDrained);
+  // What earlier runs left behind goes now as well, without waiting for the queue's pace.
+  const bool drained = runFrames(world, 30, [] {
+    ludex::Ludex::Flush(1.0);
+    return queueDrained();
+  });
+  runLog = nullptr;
   world.sendQuit();
   engine::files().flush();
-  std::cout << "Wallet has " << sdk->coins << " Ludex Coins\n";
+  std::cout << "Wallet has " << sdk->wallet().coins << " Ludex Coins\n";
   if (!drained) {
-    std::cerr << "ludex-demo: requests still queued at quit (kept in the queue file)\n";
+    std::cerr << "ludex-demo: requests still queued at quit (kept in the queue file):";
+    for (const auto& record : ludex::LudexNetwork::queue()) {
+      if (record->status == ludex::ID_STATUS::DELETE) continue;
+      std::cerr << " " << record->tag << " " << record->rowId << " (status "
+                << static_cast<int>(record->status) << ")";
+    }
+    std::cerr << "\n";
     return 2;
   }
   return 0;

@@ -35,7 +35,8 @@ LudexService::LudexService(const ServiceOptions& options, ServiceClock clock)
       sessions_(store_, config_, clock_) {}
 
 ServiceAnswer LudexService::handle(Endpoint endpoint, const std::string& body,
-                                   const std::string* signature) {
+                                   const std::string* signature,
+                                   const std::string* idempotencyKey) {
   std::lock_guard lock(mutex_);
   try {
     ServiceStore::Transaction transaction(store_);
@@ -43,12 +44,33 @@ ServiceAnswer LudexService::handle(Endpoint endpoint, const std::string& body,
     ServiceAnswer answer =
         std::holds_alternative<ServiceAnswer>(admitted)
             ? std::get<ServiceAnswer>(admitted)
-            : dispatch(endpoint, std::get<RequestAuthenticator::Request>(admitted));
+            : answerOnce(endpoint, std::get<RequestAuthenticator::Request>(admitted),
+                         idempotencyKey);
     transaction.commit();
     return answer;
   } catch (const std::exception&) {
     return ServiceAnswer::internalError();
   }
+}
+
+ServiceAnswer LudexService::answerOnce(Endpoint endpoint, RequestAuthenticator::Request& request,
+                                       const std::string* idempotencyKey) {
+  const bool keyed = idempotencyKey != nullptr && !idempotencyKey->empty();
+  // Keys are the device's own; an initialisation has no device yet and names the application.
+  const std::string scope =
+      request.device ? request.device->deviceKey : "app:" + authenticator_.appKey();
+  if (keyed) {
+    if (auto first = store_.findAnswer(scope, *idempotencyKey)) {
+      if (auto body = engine::parseJson(*first)) return ServiceAnswer{200, std::move(*body)};
+    }
+  }
+  ServiceAnswer answer = dispatch(endpoint, request);
+  // Refusals change nothing, so only what was done is remembered; a refused request may be
+  // repeated after its cause is mended (a renewed key, a known session).
+  if (keyed && answer.status == 200 && !answer.isError()) {
+    store_.insertAnswer(scope, *idempotencyKey, engine::dumpJson(answer.body), clock_());
+  }
+  return answer;
 }
 
 ServiceAnswer LudexService::dispatch(Endpoint endpoint, RequestAuthenticator::Request& request) {

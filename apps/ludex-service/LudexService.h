@@ -31,8 +31,11 @@ class LudexService {
   // Opens (or creates) the database; throws SqliteDatabase::Error when it cannot.
   LudexService(const ServiceOptions& options, ServiceClock clock);
 
-  // signature is the "Signature" header, or null without one.
-  ServiceAnswer handle(Endpoint endpoint, const std::string& body, const std::string* signature);
+  // signature is the "Signature" header, idempotencyKey the "Idempotency-Key" header; null
+  // without one. A request repeating the key of an answered one of its device gets the first
+  // answer again and changes nothing.
+  ServiceAnswer handle(Endpoint endpoint, const std::string& body, const std::string* signature,
+                       const std::string* idempotencyKey = nullptr);
 
   // Forgets every device, session, event and gift and restores the start-up rules.
   void reset();
@@ -47,6 +50,8 @@ class LudexService {
   bool adjustCoins(const std::string& deviceKey, double delta, double& balance);
 
  private:
+  ServiceAnswer answerOnce(Endpoint endpoint, RequestAuthenticator::Request& request,
+                           const std::string* idempotencyKey);
   ServiceAnswer dispatch(Endpoint endpoint, RequestAuthenticator::Request& request);
   ServiceAnswer initialize(RequestAuthenticator::Request& request);
   ServiceAnswer sync(RequestAuthenticator::Request& request);

@@ -15,8 +15,8 @@ std::optional<int> parsePort(const std::string& text) {
 }
 
 bool isKnownFlag(const std::string& flag) {
-  for (const char* known :
-       {"--port", "--admin-port", "--db", "--bind", "--app-key", "--app-secret"}) {
+  for (const char* known : {"--port", "--admin-port", "--db", "--bind", "--app-key", "--app-secret",
+                            "--admin-token-file"}) {
     if (flag == known) return true;
   }
   return false;
@@ -44,11 +44,12 @@ bool applyFlag(ServiceOptions& options, const std::string& flag, const std::stri
     (flag == "--port" ? options.port : options.adminPort.emplace()) = *port;
     return true;
   }
-  std::string* target = flag == "--db"           ? &options.db
-                        : flag == "--bind"       ? &options.bind
-                        : flag == "--app-key"    ? &options.appKey
-                        : flag == "--app-secret" ? &options.appSecret
-                                                 : nullptr;
+  std::string* target = flag == "--db"                 ? &options.db
+                        : flag == "--bind"             ? &options.bind
+                        : flag == "--app-key"          ? &options.appKey
+                        : flag == "--app-secret"       ? &options.appSecret
+                        : flag == "--admin-token-file" ? &options.adminTokenFile
+                                                       : nullptr;
   if (target == nullptr || value.empty()) {
     error = "empty value for " + flag;
     return false;
@@ -80,6 +81,7 @@ std::optional<ServiceOptions> ServiceOptions::parse(const std::vector<std::strin
     }
     if (!applyFlag(options, flag, args[++i], error)) return std::nullopt;
   }
+  if (options.adminTokenFile.empty()) options.adminTokenFile = options.db + ".admin-token";
   return options;
 }
 
@@ -90,6 +92,8 @@ std::string ServiceOptions::usage() {
          "  --db FILE       SQLite database (default ludex-service.db)\n"
          "  --bind ADDR     API address (default 127.0.0.1)\n"
          "  --admin-port N  admin port on 127.0.0.1 (default: port + 1)\n"
+         "  --admin-token-file FILE  where the admin token is written, mode 0600\n"
+         "                  (default: the database's path + .admin-token)\n"
          "  --app-key, --app-secret  application credentials (default: LUDEX_APP_KEY and\n"
          "                  LUDEX_APP_SECRET, else the development application)\n";
 }

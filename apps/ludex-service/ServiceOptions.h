@@ -19,6 +19,9 @@ struct ServiceOptions {
   std::string db = "ludex-service.db";
   std::string bind = "127.0.0.1";
   std::optional<int> adminPort;  // default: port + 1 (a free one when port is 0)
+  // Where the admin token is written (mode 0600); empty: nowhere. The command line's default is
+  // the database's path + ".admin-token".
+  std::string adminTokenFile;
   std::string appKey = kDevelopmentAppKey;
   std::string appSecret = kDevelopmentAppSecret;
   bool help = false;

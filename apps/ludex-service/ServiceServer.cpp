@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "apps/ludex-service/AdminApi.h"
+#include "apps/ludex-service/AdminGuard.h"
 #include "apps/ludex-service/LudexService.h"
 #include "apps/ludex-service/MarketplacePages.h"
 
@@ -71,6 +72,7 @@ struct ServiceServer::Impl {
   std::thread adminThread;
   int apiPort = -1;
   int adminPort = -1;
+  AdminGuard guard;
 
   void configure(httplib::Server& server) {
     // One exchange per connection: stopping never waits on an idle kept-alive client.
@@ -91,11 +93,17 @@ struct ServiceServer::Impl {
     configure(api);
     for (const char* name : {"initialize", "sync", "session", "events", "gifts"}) {
       const Endpoint endpoint = *endpointFromName(name);
-      api.Post(std::string(kApiPrefix) + name,
-               [this, endpoint](const httplib::Request& req, httplib::Response& res) {
-                 std::string holder;
-                 send(res, service->handle(endpoint, req.body, signatureOf(req, holder)));
-               });
+      api.Post(std::string(kApiPrefix) + name, [this, endpoint](const httplib::Request& req,
+                                                                httplib::Response& res) {
+        std::string holder;
+        std::string key;
+        const std::string* idempotencyKey = nullptr;
+        if (req.has_header("Idempotency-Key")) {
+          key = req.get_header_value("Idempotency-Key");
+          idempotencyKey = &key;
+        }
+        send(res, service->handle(endpoint, req.body, signatureOf(req, holder), idempotencyKey));
+      });
     }
     pages = std::make_unique<MarketplacePages>(*service, options.appKey);
     pages->route(api);
@@ -103,6 +111,18 @@ struct ServiceServer::Impl {
 
   void routeAdmin() {
     configure(adminServer);
+    // Checked before any route: a web page in the player's browser may reach loopback, but it
+    // cannot set a loopback Host through DNS, hide its Origin, or know the token.
+    adminServer.set_pre_routing_handler([this](const httplib::Request& req,
+                                               httplib::Response& res) {
+      const std::string origin = req.get_header_value("Origin");
+      const std::string refusal =
+          guard.refusal(req.get_header_value("Host"), req.has_header("Origin") ? &origin : nullptr,
+                        req.get_header_value("Authorization"));
+      if (refusal.empty()) return httplib::Server::HandlerResponse::Unhandled;
+      send(res, ServiceAnswer{403, {{"error", refusal}}});
+      return httplib::Server::HandlerResponse::Handled;
+    });
     adminServer.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
       send(res, admin->reset());
     });
@@ -162,6 +182,7 @@ bool ServiceServer::start(std::string& error) {
     return false;
   }
   impl_->admin = std::make_unique<AdminApi>(*impl_->service);
+  if (!impl_->guard.issueToken(impl_->options.adminTokenFile, error)) return false;
   impl_->routeApi();
   impl_->routeAdmin();
   impl_->apiPort = Impl::bind(impl_->api, impl_->options.bind, impl_->options.port);
@@ -194,5 +215,7 @@ std::string ServiceServer::adminAddress() const {
 }
 
 LudexService& ServiceServer::service() { return *impl_->service; }
+
+const std::string& ServiceServer::adminToken() const { return impl_->guard.token(); }
 
 }  // namespace ludex_service

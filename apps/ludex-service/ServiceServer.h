@@ -34,6 +34,8 @@ class ServiceServer {
   std::string adminAddress() const;
 
   LudexService& service();
+  // What admin requests carry as "Authorization: Bearer TOKEN"; new at every start.
+  const std::string& adminToken() const;
 
  private:
   struct Impl;

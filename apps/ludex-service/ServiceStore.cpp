@@ -25,6 +25,9 @@ CREATE TABLE IF NOT EXISTS gifts(
   gift_token TEXT PRIMARY KEY, device_key TEXT NOT NULL, gift_name TEXT NOT NULL,
   redeem_index INTEGER NOT NULL, redeemed INTEGER NOT NULL DEFAULT 0,
   granted_at INTEGER NOT NULL, redeemed_at INTEGER);
+CREATE TABLE IF NOT EXISTS answers(
+  device_key TEXT NOT NULL, idempotency_key TEXT NOT NULL, answer TEXT NOT NULL,
+  answered_at INTEGER NOT NULL, PRIMARY KEY(device_key, idempotency_key));
 )sql";
 
 constexpr const char* kDeviceColumns =
@@ -232,6 +235,24 @@ void ServiceStore::insertEvent(const Event& e) {
       .run();
 }
 
+std::optional<std::string> ServiceStore::findAnswer(const std::string& deviceKey,
+                                                    const std::string& key) {
+  SqliteStatement statement(
+      db_, "SELECT answer FROM answers WHERE device_key = ?1 AND idempotency_key = ?2");
+  statement.bindText(1, deviceKey).bindText(2, key);
+  if (!statement.step()) return std::nullopt;
+  return statement.text(0);
+}
+
+void ServiceStore::insertAnswer(const std::string& deviceKey, const std::string& key,
+                                const std::string& answer, int64_t at) {
+  SqliteStatement statement(
+      db_,
+      "INSERT OR IGNORE INTO answers(device_key, idempotency_key, answer, answered_at) "
+      "VALUES(?1, ?2, ?3, ?4)");
+  statement.bindText(1, deviceKey).bindText(2, key).bindText(3, answer).bindInt(4, at).run();
+}
+
 bool ServiceStore::insertGift(const Gift& g) {
   SqliteStatement exists(db_, "SELECT 1 FROM gifts WHERE gift_token = ?1");
   exists.bindText(1, g.token);
@@ -302,7 +323,7 @@ std::vector<ServiceStore::Gift> ServiceStore::gifts() {
 void ServiceStore::clear() {
   db_.execute(
       "DELETE FROM devices; DELETE FROM sessions; DELETE FROM events; DELETE FROM gifts; "
-      "DELETE FROM sqlite_sequence;");
+      "DELETE FROM answers; DELETE FROM sqlite_sequence;");
 }
 
 }  // namespace ludex_service

@@ -88,6 +88,11 @@ class ServiceStore {
 
   void insertEvent(const Event& event);
 
+  // The first answer given to a request of the device under its idempotency key.
+  std::optional<std::string> findAnswer(const std::string& deviceKey, const std::string& key);
+  void insertAnswer(const std::string& deviceKey, const std::string& key, const std::string& answer,
+                    int64_t at);
+
   bool insertGift(const Gift& gift);  // false when the token exists
   std::optional<Gift> findGift(const std::string& token, const std::string& deviceKey);
   void markGiftRedeemed(const std::string& token, int64_t at);

@@ -1,6 +1,7 @@
 #include "apps/ludex-service/SessionEndpoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "apps/ludex-service/BodyMembers.h"
 #include "apps/ludex-service/LudexContents.h"
@@ -49,9 +50,14 @@ std::variant<ServiceStore::Session, ServiceAnswer> SessionEndpoint::openSession(
 }
 
 double SessionEndpoint::acceptedDuration(const engine::Json& body, int64_t since) const {
+  // The service pays no more time than passed on its own clock since the mark, within the
+  // client's tolerance.
+  const auto measured = static_cast<double>(std::max<int64_t>(0, clock_() - since));
   const auto reported = BodyMembers::number(body, "duration");
-  if (reported && *reported >= 0) return *reported;
-  return static_cast<double>(std::max<int64_t>(0, clock_() - since));
+  if (reported && std::isfinite(*reported) && *reported >= 0) {
+    return std::min(*reported, measured + kDurationTolerance);
+  }
+  return measured;
 }
 
 ServiceAnswer SessionEndpoint::checkpoint(RequestAuthenticator::Request& request,

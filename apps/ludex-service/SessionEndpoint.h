@@ -11,9 +11,13 @@
 namespace ludex_service {
 
 // Session start, checkpoint and stop. Coins are paid at the stop for the accepted duration
-// (the client's, or the service's own measure when the client reports -1), within the caps.
+// (the client's, bounded by the service's own measure, or that measure when the client reports
+// -1), within the caps.
 class SessionEndpoint {
  public:
+  // Seconds a reported duration may exceed the service's own measure (the client's tolerance).
+  static constexpr double kDurationTolerance = 5.0;
+
   SessionEndpoint(ServiceStore& store, const ServiceConfig& config, const ServiceClock& clock);
 
   ServiceAnswer handle(RequestAuthenticator::Request& request);

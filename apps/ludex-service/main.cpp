@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   }
   std::cerr << "[ludex-service] listening on " << server.baseAddress() << " (admin "
             << server.adminAddress() << ")" << std::endl;
+  std::cerr << "[ludex-service] admin token " << server.adminToken() << " (also in "
+            << options->adminTokenFile << ")" << std::endl;
   int received = 0;
   sigwait(&stopSignals, &received);
   server.stop();

@@ -258,7 +258,10 @@ bool FileStore::writeFile(const fs::path& target, std::string_view content) {
     ::unlink(tmp.c_str());
     return false;
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // The replacement keeps the permissions of the file it replaces (a private file stays private).
+  struct stat existing {};
+  const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return fail("create");
   if (!writeAll(fd, content) || ::fsync(fd) != 0) {
     const int saved = errno;

@@ -7,6 +7,7 @@
 #include "engine/storage/FileStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "sdk/core/PrivateFile.h"
 
 namespace ludex {
 namespace {
@@ -94,9 +95,13 @@ std::optional<CacheData> LudexCache::decode(const std::string& fileText, std::st
 }
 
 void LudexCache::SaveCache() {
+  counterChanged() = false;
   try {
     // The text is made here, so later changes of the record do not reach this save.
-    engine::files().writeAsync(cacheFileName, encode(instance()));
+    std::string text = encode(instance());
+    if (!PrivateFile::prepare(cacheFileName, text)) {
+      engine::files().writeAsync(cacheFileName, std::move(text));
+    }
   } catch (const std::exception& e) {
     engine::log::warning(std::string("Failed to save Ludex cache (This can happen sometimes): ") +
                          e.what());
@@ -176,8 +181,21 @@ int64_t LudexCache::NextState() {
   CacheData& data = instance();
   // Wraps instead of overflowing; the service corrects a counter that went astray.
   data.state = static_cast<int64_t>(static_cast<uint64_t>(data.state) + 1);
-  SaveCache();
+  // Written with the frame's other changes: a counter lost to a kill is corrected by the
+  // service's answer, so it need not cost a write per request.
+  counterChanged() = true;
   return data.state;
+}
+
+bool& LudexCache::counterChanged() {
+  static bool changed = false;
+  return changed;
+}
+
+void LudexCache::SaveIfChanged() {
+  if (!counterChanged() || !slot()) return;
+  counterChanged() = false;
+  SaveCache();
 }
 int64_t LudexCache::SetState(int64_t newState) { return store(&CacheData::state, newState, true); }
 int64_t LudexCache::GetState() { return instance().state; }

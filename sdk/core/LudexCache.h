@@ -57,6 +57,8 @@ class LudexCache {
   static int64_t GetState();
 
   static void SaveCache();
+  // At the end of a frame: writes the counter when it changed since the last save.
+  static void SaveIfChanged();
 
   // The record itself, for inspection.
   static CacheData& data();
@@ -73,6 +75,7 @@ class LudexCache {
  private:
   static CacheData& instance();
   static CacheData load();
+  static bool& counterChanged();
 };
 
 }  // namespace ludex

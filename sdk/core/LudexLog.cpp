@@ -12,6 +12,7 @@ struct LogState {
   std::mutex mutex;
   LudexLogLevel level = LudexLogLevel::All;
   std::shared_ptr<LudexSettings> settings;
+  std::shared_ptr<const LudexLog::LogCallback> callback;
 };
 
 LogState& state() {
@@ -34,7 +35,26 @@ std::string line(const std::string& name, std::string_view message) {
   return text;
 }
 
+// The callback when one is set; the platform log otherwise.
+void emit(LudexLogLevel level, const std::string& text, void (*platform)(std::string_view)) {
+  std::shared_ptr<const LudexLog::LogCallback> callback;
+  {
+    std::lock_guard lock(state().mutex);
+    callback = state().callback;
+  }
+  if (callback && *callback) {
+    (*callback)(level, text);
+  } else {
+    platform(text);
+  }
+}
+
 }  // namespace
+
+void LudexLog::SetLogCallback(LogCallback callback) {
+  std::lock_guard lock(state().mutex);
+  state().callback = callback ? std::make_shared<const LogCallback>(std::move(callback)) : nullptr;
+}
 
 LudexLog::LudexLog(std::string loggerName) : loggerName_(std::move(loggerName)) {
   LogState& s = state();
@@ -45,15 +65,21 @@ LudexLog::LudexLog(std::string loggerName) : loggerName_(std::move(loggerName)) 
 }
 
 void LudexLog::Info(std::string_view message) const {
-  if (currentLevel() > LudexLogLevel::Warn) engine::log::info(line(loggerName_, message));
+  if (currentLevel() > LudexLogLevel::Warn) {
+    emit(LudexLogLevel::All, line(loggerName_, message), engine::log::info);
+  }
 }
 
 void LudexLog::Warn(std::string_view message) const {
-  if (currentLevel() > LudexLogLevel::Error) engine::log::warning(line(loggerName_, message));
+  if (currentLevel() > LudexLogLevel::Error) {
+    emit(LudexLogLevel::Warn, line(loggerName_, message), engine::log::warning);
+  }
 }
 
 void LudexLog::Error(std::string_view message) const {
-  if (currentLevel() > LudexLogLevel::Off) engine::log::error(line(loggerName_, message));
+  if (currentLevel() > LudexLogLevel::Off) {
+    emit(LudexLogLevel::Error, line(loggerName_, message), engine::log::error);
+  }
 }
 
 void LudexLog::SetLogLevel(LudexLogLevel logLevel) {

@@ -1,20 +1,24 @@
 #include "sdk/core/LudexNetwork.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/crypto/Crypto.h"
 #include "engine/json/JsonRecord.h"
-#include "engine/net/HttpClient.h"
 #include "engine/runtime/Time.h"
 #include "engine/storage/FileStore.h"
 #include "engine/util/Text.h"
+#include "ludex/LudexTransport.h"
 #include "sdk/core/LudexCache.h"
 #include "sdk/core/LudexNetworkDatabase.h"
-#include "sdk/core/SessionStopPayload.h"
+#include "sdk/core/LudexQueueJournal.h"
+#include "sdk/core/SigningTemplate.h"
 
 namespace ludex {
 namespace {
@@ -31,8 +35,18 @@ struct NetworkState {
   std::optional<LudexNetworkDatabase> queueDatabase;
   std::string appKey;
   std::string appSecret;
+  LudexNetwork::RowReplaced rowReplaced;
+  std::unordered_map<std::string, SigningTemplate> templates;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
+  // What changed since the frame's last save, for the journal.
+  std::unordered_set<int32_t> dirty;
+  std::vector<int32_t> removed;
+  std::unique_ptr<LudexQueueJournal> journal;
+  double backoffBase = LudexNetwork::BACKOFF_BASE_SECONDS;
+  double backoffCap = LudexNetwork::BACKOFF_CAP_SECONDS;
+  int failures = 0;  // retryable outcomes in a row
+  std::chrono::steady_clock::time_point retryAt{};
   // Routines of an earlier Reset() must not touch the counters of this one.
   uint64_t generation = 0;
 };
@@ -61,6 +75,12 @@ Record indexed(int32_t rowId) {
   auto& index = db().dictionary;
   auto it = index.find(rowId);
   return it == index.end() ? nullptr : it->second;
+}
+
+// The record is to be written with the frame's save.
+void touch(const Record& record) {
+  state().dirty.insert(record->rowId);
+  state().changed = true;
 }
 
 // Counts a sending routine in flight. When the routine is dropped before its completion ran (its
@@ -115,6 +135,23 @@ bool bodyWithoutDeviceKey(const engine::Json& body) {
   return it->is_string() && it->get<std::string>().empty();
 }
 
+std::string freshIdempotencyKey() { return engine::crypto::toHex(engine::crypto::randomBytes(16)); }
+
+bool backingOff() { return std::chrono::steady_clock::now() < state().retryAt; }
+
+// Holds the queue after a retryable outcome: base, twice that, ... up to the cap.
+void holdAfterFailure(const std::string& name) {
+  NetworkState& s = state();
+  const double delay =
+      std::min(s.backoffCap, s.backoffBase * std::pow(2.0, std::min(s.failures, 30)));
+  ++s.failures;
+  s.retryAt = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                  std::chrono::duration<double>(delay));
+  LudexNetwork::logger().Warn("Keeping " + name + " to send again in " +
+                              engine::text::doubleToText(delay) + " s");
+}
+
 void removeFromQueue(const std::vector<Record>& removed) {
   if (removed.empty()) return;
   LudexNetworkDatabase& d = db();
@@ -122,7 +159,11 @@ void removeFromQueue(const std::vector<Record>& removed) {
   for (const Record& r : removed) {
     gone.insert(r.get());
     auto it = d.dictionary.find(r->rowId);
-    if (it != d.dictionary.end() && it->second == r) d.dictionary.erase(it);
+    if (it != d.dictionary.end() && it->second == r) {
+      d.dictionary.erase(it);
+      state().dirty.erase(r->rowId);
+      state().removed.push_back(r->rowId);
+    }
     LudexNetwork::logger().Info("Deleting " + id(r->rowId));
   }
   std::erase_if(d.queue, [&](const Record& r) { return gone.count(r.get()) != 0; });
@@ -154,25 +195,38 @@ void LudexNetwork::LoadQueue() {
     if (auto loaded = LudexNetworkDatabase::decode(*text, &faults)) {
       s.queueDatabase = std::move(*loaded);
       if (!faults.empty()) logger().Warn("Queue records skipped or repaired: " + faults);
-      logger().Info("Loaded queue");
-      return;
+    } else {
+      // Kept aside for inspection; the journal's records are whole, so they still count.
+      const auto aside = files.moveAside(FILENAME_DATABASE);
+      logger().Error("Could not read the queue file (" + faults + "), moved it to " +
+                     (aside ? aside->string() : std::string("nowhere")));
     }
-    // Kept aside for inspection; the queue starts empty rather than never.
-    const auto aside = files.moveAside(FILENAME_DATABASE);
-    logger().Error("Could not read the queue file (" + faults + "), moved it to " +
-                   (aside ? aside->string() : std::string("nowhere")));
   }
-  s.queueDatabase = LudexNetworkDatabase{};
-  logger().Info("Created new memory queue");
+  const bool fromFile = s.queueDatabase.has_value();
+  if (!s.queueDatabase) s.queueDatabase = LudexNetworkDatabase{};
+  bool replayed = false;
+  if (auto journal = files.readText(FILENAME_JOURNAL); journal && !journal->empty()) {
+    size_t skipped = 0;
+    LudexQueueJournal::replay(*journal, *s.queueDatabase, &skipped);
+    if (skipped > 0) logger().Warn("Queue journal lines skipped: " + std::to_string(skipped));
+    replayed = true;
+  }
+  logger().Info(fromFile || replayed ? "Loaded queue" : "Created new memory queue");
+  const auto snapshot = files.pathOf(FILENAME_DATABASE);
+  const auto journal = files.pathOf(FILENAME_JOURNAL);
+  if (snapshot && journal) {
+    s.journal = std::make_unique<LudexQueueJournal>(*snapshot, *journal, *s.queueDatabase);
+  }
 }
 
 void LudexNetwork::SaveQueue() {
-  LudexNetworkDatabase& d = db();
-  if (!engine::files().writeText(FILENAME_DATABASE, d.encode())) {
+  db();
+  SaveIfChanged();
+  NetworkState& s = state();
+  if (!s.journal || !s.journal->compact()) {
     logger().Error("Could not save queue");
     return;
   }
-  state().changed = false;
   logger().Info("Saved queue");
 }
 
@@ -180,7 +234,23 @@ void LudexNetwork::SaveIfChanged() {
   NetworkState& s = state();
   if (!s.changed || !s.queueDatabase) return;
   s.changed = false;
-  engine::files().writeAsync(FILENAME_DATABASE, s.queueDatabase->encode());
+  LudexQueueJournal::Batch batch;
+  for (int32_t rowId : s.dirty) {
+    if (Record r = indexed(rowId))
+      batch.puts.emplace_back(rowId, engine::dumpJson(engine::toJson(*r)));
+  }
+  // In row-id order, so that a journal replays new records in the order they were queued.
+  std::sort(batch.puts.begin(), batch.puts.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  batch.removed = std::move(s.removed);
+  batch.requestId = s.queueDatabase->requestId;
+  s.dirty.clear();
+  s.removed.clear();
+  if (s.journal) s.journal->append(std::move(batch));
+}
+
+void LudexNetwork::WaitForWrites() {
+  if (state().journal) state().journal->wait();
 }
 
 void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callback,
@@ -191,7 +261,8 @@ void LudexNetwork::SetTagParameters(const std::string& tag, ResultListener callb
 
 std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const std::string& tag,
                                                   std::shared_ptr<LudexNetworkData> data,
-                                                  bool paused, int32_t retries) {
+                                                  bool paused, int32_t retries,
+                                                  const std::string& correlationId) {
   NetworkState& s = state();
   auto url = s.urls.find(tag);
   if (url == s.urls.end() || url->second.empty()) {
@@ -204,6 +275,8 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->tag = tag;
   record->data = std::move(data);
   record->retries = retries;
+  record->correlationId = correlationId;
+  record->idempotencyKey = freshIdempotencyKey();
   record->status = paused ? ID_STATUS::PAUSED : ID_STATUS::READY;
   // Row ids only grow; past the largest one they start again at 1, skipping those still queued.
   do {
@@ -212,7 +285,7 @@ std::optional<int32_t> LudexNetwork::QueueRequest(const std::string& json, const
   record->rowId = d.requestId;
   d.dictionary[record->rowId] = record;
   d.queue.push_back(record);
-  s.changed = true;
+  touch(record);
   return record->rowId;
 }
 
@@ -223,7 +296,7 @@ void LudexNetwork::Pause(std::optional<int32_t> rowId) {
   }
   if (Record r = indexed(*rowId)) {
     r->status = ID_STATUS::PAUSED;
-    state().changed = true;
+    touch(r);
   }
 }
 
@@ -234,7 +307,7 @@ void LudexNetwork::Unpause(std::optional<int32_t> rowId) {
   }
   if (Record r = indexed(*rowId); r && r->status == ID_STATUS::PAUSED) {
     r->status = ID_STATUS::READY;
-    state().changed = true;
+    touch(r);
   }
 }
 
@@ -242,7 +315,7 @@ bool LudexNetwork::Delete(int32_t rowId) {
   Record r = indexed(rowId);
   if (!r) return false;
   r->status = ID_STATUS::DELETE;
-  state().changed = true;
+  touch(r);
   return true;
 }
 
@@ -258,9 +331,9 @@ void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
         r->status == ID_STATUS::ERROR) {
       taken.emplace_back(r, r->status);
       r->status = ID_STATUS::DELETE;
+      touch(r);
     }
   }
-  state().changed = state().changed || !taken.empty();
   for (const auto& [old, oldStatus] : taken) {
     auto body = engine::parseJson(old->json);
     if (!body || !body->is_object()) {
@@ -273,10 +346,9 @@ void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
     auto data = old->data ? old->data : std::make_shared<LudexNetworkData>();
     data->deviceKey = newDeviceKey;
     const bool paused = oldStatus == ID_STATUS::PAUSED && !keyless;
-    const auto rowId =
-        QueueRequest(engine::dumpJson(*body, {.indent = 2}), old->tag, data, paused, 0);
+    old->data = data;
+    const auto rowId = Requeue(*old, engine::dumpJson(*body, {.indent = 2}), paused, 0);
     if (!rowId) continue;
-    Relink(data, old->rowId, *rowId);
     logger().Info("Modded " + old->tag + " " + id(old->rowId) + " device key to " + id(*rowId) +
                   " status " + statusName(paused ? ID_STATUS::PAUSED : ID_STATUS::READY));
   }
@@ -290,61 +362,39 @@ void LudexNetwork::ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t
     return;
   }
   if (old->status == ID_STATUS::PROCESSING || old->status == ID_STATUS::DELETE) return;
-  SessionStopPayload payload;
   auto body = engine::parseJson(old->json);
   if (!body || !body->is_object()) {
     logger().Warn("No stop body to modify with id " + id(rowId));
     return;
   }
-  engine::fromJson(*body, payload);
-  payload.session_id = session_id;
+  (*body)["session_id"] = session_id ? engine::Json(*session_id) : engine::Json(nullptr);
   old->status = ID_STATUS::DELETE;
-  state().changed = true;
+  touch(old);
   // Released whatever `unpause` says: the id it waited for is known now.
-  const auto newRowId =
-      QueueRequest(engine::dumpJson(engine::toJson(payload)), old->tag, old->data, false, 0);
+  const auto newRowId = Requeue(*old, engine::dumpJson(*body), false, 0);
   if (!newRowId) return;
-  Relink(old->data, rowId, *newRowId);
   logger().Info("Modded stop " + id(rowId) + " to " + id(*newRowId) + " status " +
                 statusName(ID_STATUS::READY));
 }
 
-void LudexNetwork::Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
-                          int32_t newRowId) {
-  if (!data) return;
-  auto move = [&](std::optional<int32_t>& rowId) {
-    if (rowId != oldRowId) return false;
-    rowId = newRowId;
-    return true;
-  };
-  bool cacheChanged = false;
-  if (const auto& session = data->sessionObject) {
-    move(session->startRowId);
-    move(session->stopRowId);
-    // The cache may hold its own copy of the session (both read back from files).
-    if (session->key) {
-      if (auto* cached = LudexCache::GetSessions()->find(*session->key); cached && *cached) {
-        cacheChanged |= move((*cached)->startRowId);
-        cacheChanged |= move((*cached)->stopRowId);
-      }
-    }
-  }
-  if (const auto& checkpoint = data->checkpoint) {
-    move(checkpoint->rowId);
-    for (auto& [key, session] : *LudexCache::GetSessions()) {
-      if (!session || !checkpoint->key) continue;
-      if (auto* cached = session->checkpoints.find(*checkpoint->key); cached && *cached) {
-        cacheChanged |= move((*cached)->rowId);
-      }
-    }
-  }
-  if (cacheChanged) LudexCache::SaveCache();
+std::optional<int32_t> LudexNetwork::Requeue(const LudexNetworkObject& old, const std::string& json,
+                                             bool paused, int32_t retries) {
+  const auto rowId = QueueRequest(json, old.tag, old.data, paused, retries, old.correlationId);
+  // The same request in the service's eyes: a repeat of an answered one changes nothing there.
+  if (rowId && !old.idempotencyKey.empty()) indexed(*rowId)->idempotencyKey = old.idempotencyKey;
+  if (rowId && state().rowReplaced) state().rowReplaced(old.correlationId, old.rowId, *rowId);
+  return rowId;
+}
+
+void LudexNetwork::SetRowReplacedListener(RowReplaced listener) {
+  state().rowReplaced = std::move(listener);
 }
 
 void LudexNetwork::Update() {
   NetworkState& s = state();
   if (s.paused || engine::Time::frameCount() % CHECK_INTERVAL != 0) return;
   if (s.isWorking >= MAX_WORKERS) return;
+  if (backingOff()) return;
   if (++s.errorRetryCounter % RETRY_ERROR_INTERVAL == 0) {
     HandleRequestErrors();
     s.errorRetryCounter = 0;
@@ -383,7 +433,7 @@ void LudexNetwork::HandleRequestErrors() {
   for (const Record& r : db().queue) {
     if (r->status != ID_STATUS::ERROR) continue;
     r->status = ID_STATUS::DELETE;
-    state().changed = true;
+    touch(r);
     if (r->retries < NUM_ERROR_RETRIES) {
       again.push_back(r);
       logger().Info("Retry " + r->tag + " " + id(r->rowId) + " error request");
@@ -392,54 +442,85 @@ void LudexNetwork::HandleRequestErrors() {
                     " error request with too many retries");
     }
   }
-  for (const Record& r : again) {
-    if (auto rowId = QueueRequest(r->json, r->tag, r->data, false, r->retries + 1)) {
-      Relink(r->data, r->rowId, *rowId);
-    }
-  }
+  for (const Record& r : again) Requeue(*r, r->json, false, r->retries + 1);
 }
 
 engine::Routine LudexNetwork::QueueRequestPost(std::shared_ptr<LudexNetworkObject> record) {
   InFlight inFlight;
   const std::string url = state().urls[record->tag];
   auto event = std::make_shared<RequestEvent>();
-  co_await Exchange(url, record->json, event);
+  co_await Exchange(url, record->json, record->idempotencyKey, event);
   if (event->isStateCorrection) {
     // The counter is corrected now; sending again keeps the request instead of dropping it.
-    co_await Exchange(url, record->json, event);
+    co_await Exchange(url, record->json, record->idempotencyKey, event);
   }
   if (!inFlight.current()) co_return;
   inFlight.finish();
-  RequestListener(*event, record);
+  Complete(*event, record);
+}
+
+void LudexNetwork::Complete(const RequestEvent& event,
+                            const std::shared_ptr<LudexNetworkObject>& record) {
+  NetworkState& s = state();
+  if (Retryable(event)) {
+    // The record keeps its place, so requests go out in queue order once the service is back.
+    holdAfterFailure(record->tag + " " + id(record->rowId));
+    if (s.isWorking > 0) --s.isWorking;
+    return;
+  }
+  s.failures = 0;
+  s.retryAt = {};
+  RequestListener(event, record);
+}
+
+bool LudexNetwork::Retryable(const RequestEvent& event) {
+  if (!event.request) return false;  // never sent: the body itself is at fault
+  if (event.request->transportError() || event.request->status() >= 500) return true;
+  return !event.isError && !event.response;
+}
+
+std::shared_ptr<engine::HttpRequest> LudexNetwork::Post(const std::string& url,
+                                                        const std::string& json,
+                                                        const std::string& idempotencyKey,
+                                                        SignedJson& signedJson) {
+  auto signedBody = SignJson(json);
+  if (!signedBody) {
+    logger().Error("Request not sent, its body is not a JSON object");
+    return nullptr;
+  }
+  signedJson = std::move(*signedBody);
+  LudexTransport::Headers headers = {{"Cache-Control", "no-Cache"},
+                                     {"Content-Type", "application/json"},
+                                     {"Signature", signedJson.signature}};
+  if (!idempotencyKey.empty()) headers.emplace_back("Idempotency-Key", idempotencyKey);
+  return LudexTransport::current().post(url, headers, signedJson.json, state().timeout);
 }
 
 engine::Routine LudexNetwork::Exchange(std::string url, std::string json,
+                                       std::string idempotencyKey,
                                        std::shared_ptr<RequestEvent> out) {
-  const auto signedJson = SignJson(json);
-  if (!signedJson) {
-    logger().Error("Request not sent, its body is not a JSON object");
+  SignedJson signedJson;
+  auto request = Post(url, json, idempotencyKey, signedJson);
+  if (!request) {
     *out = RequestEvent{};
     out->isError = true;
     co_return;
   }
-  const engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
-                                       {"Content-Type", "application/json"},
-                                       {"Signature", signedJson->signature}};
-  auto request =
-      engine::HttpClient::instance().post(url, headers, signedJson->json, state().timeout);
   CancelOnDrop cancel(request);
   // A named awaiter: temporaries holding a lambda inside co_await are destroyed twice by GCC 12.
   const engine::wait::Awaiter finished = engine::wait::until([request] { return request->done(); });
   co_await finished;
-  *out = GenerateRequestEvent(request, *signedJson);
+  *out = GenerateRequestEvent(request, signedJson);
 }
 
 engine::Routine LudexNetwork::RequestPost(std::string url, std::string json,
-                                          RequestCallback callback, bool isRetry) {
+                                          RequestCallback callback, bool isRetry,
+                                          std::string idempotencyKey) {
   auto event = std::make_shared<RequestEvent>();
-  co_await Exchange(url, json, event);
+  co_await Exchange(url, json, idempotencyKey, event);
   if (event->isStateCorrection && !isRetry) {
-    co_await RequestPost(std::move(url), std::move(json), std::move(callback), true);
+    co_await RequestPost(std::move(url), std::move(json), std::move(callback), true,
+                         std::move(idempotencyKey));
     co_return;
   }
   if (!callback) co_return;
@@ -448,6 +529,59 @@ engine::Routine LudexNetwork::RequestPost(std::string url, std::string json,
   } catch (const std::exception& e) {
     logger().Error(std::string("Request listener failed: ") + e.what());
   }
+}
+
+bool LudexNetwork::Flush(double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(timeoutSeconds));
+  NetworkState& s = state();
+  const uint64_t generation = s.generation;
+  while (PendingRequests() > 0) {
+    if (s.paused || s.isWorking > 0 || backingOff() || Clock::now() >= end) return false;
+    Record next;
+    for (const Record& r : db().queue) {
+      if (r->status == ID_STATUS::READY) {
+        next = r;
+        break;
+      }
+    }
+    if (!next) return false;  // only held records are left
+    ++s.isWorking;
+    RequestEvent event;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SignedJson signedJson;
+      auto request = Post(s.urls[next->tag], next->json, next->idempotencyKey, signedJson);
+      if (!request) {
+        event = RequestEvent{};
+        event.isError = true;
+        break;
+      }
+      const double left = std::chrono::duration<double>(end - Clock::now()).count();
+      if (!LudexTransport::current().waitFor(*request, std::max(0.0, left))) request->cancel();
+      event = GenerateRequestEvent(request, signedJson);
+      if (!event.isStateCorrection) break;
+    }
+    if (s.generation != generation) return false;
+    Complete(event, next);
+  }
+  return true;
+}
+
+size_t LudexNetwork::PendingRequests() {
+  size_t n = 0;
+  for (const Record& r : db().queue) n += r->status == ID_STATUS::DELETE ? 0 : 1;
+  return n;
+}
+
+void LudexNetwork::SetBackoff(double baseSeconds, double capSeconds) {
+  state().backoffBase = baseSeconds;
+  state().backoffCap = capSeconds;
+}
+
+double LudexNetwork::BackoffRemaining() {
+  const auto left = state().retryAt - std::chrono::steady_clock::now();
+  return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 RequestEvent LudexNetwork::GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
@@ -509,26 +643,29 @@ void LudexNetwork::RequestListener(const RequestEvent& requestEvent,
                   (requestEvent.isError ? " failed with error " : " completed"));
     queueObject->status = ID_STATUS::DELETE;
   }
-  s.changed = true;
+  touch(queueObject);
   if (s.isWorking > 0) --s.isWorking;
 }
 
 std::optional<SignedJson> LudexNetwork::SignJson(const std::string& json) {
-  auto body = engine::parseJson(json);
-  if (!body || !body->is_object()) return std::nullopt;
   NetworkState& s = state();
+  // The text sent is the body written indented with the counter as its "state": made once per
+  // body as the text around the counter, so that each attempt only joins and hashes.
+  auto found = s.templates.find(json);
+  if (found == s.templates.end()) {
+    auto made = SigningTemplate::of(json, s.appKey, s.appSecret);
+    if (!made) return std::nullopt;
+    if (s.templates.size() >= 1024) s.templates.clear();
+    found = s.templates.emplace(json, std::move(*made)).first;
+  }
+  const SigningTemplate& form = found->second;
   SignedJson result;
   result.state = LudexCache::NextState();
   const std::string counter = std::to_string(result.state);
-  auto deviceKey = body->find("device_key");
-  if (deviceKey != body->end()) {
-    const std::string key = deviceKey->is_string() ? deviceKey->get<std::string>() : "";
-    result.secret = s.appKey + key + s.appSecret + counter;
-  } else {
-    result.secret = s.appKey + s.appSecret + counter;
-  }
-  (*body)["state"] = result.state;
-  result.json = engine::dumpJson(*body, {.indent = 2});
+  result.secret.reserve(form.keyBefore.size() + counter.size());
+  result.secret.append(form.keyBefore).append(counter);
+  result.json.reserve(form.before.size() + counter.size() + form.after.size());
+  result.json.append(form.before).append(counter).append(form.after);
   result.signature =
       engine::crypto::base64Encode(engine::crypto::hmacSha256(result.secret, result.json));
   return result;
@@ -581,6 +718,7 @@ double LudexNetwork::requestTimeout() { return state().timeout; }
 void LudexNetwork::Reset() {
   NetworkState& s = state();
   const uint64_t generation = s.generation + 1;
+  s.journal.reset();  // writes what it was handed first
   s = NetworkState{};
   s.generation = generation;
 }

@@ -28,32 +28,44 @@ class LudexNetwork : public LudexErrorCodes {
   using ResultListener = std::function<std::optional<bool>(
       const RequestEvent&, const std::shared_ptr<LudexNetworkData>&)>;
   using RequestCallback = std::function<void(const RequestEvent&)>;
+  // A record was queued again under a new row id (correlation id, old row id, new row id).
+  using RowReplaced = std::function<void(const std::string&, int32_t, int32_t)>;
 
   static constexpr int CHECK_INTERVAL = 60;
   static constexpr int MAX_WORKERS = 1;
   static constexpr int RETRY_ERROR_INTERVAL = 5;
   static constexpr int NUM_ERROR_RETRIES = 5;
   static constexpr const char* FILENAME_DATABASE = "network.lx";
-  // Every exchange ends by this many seconds, as a transport failure when no answer came.
-  static constexpr double REQUEST_TIMEOUT_SECONDS = 30.0;
-
+  // The changes since the queue file was last written whole (see LudexQueueJournal).
+  static constexpr const char* FILENAME_JOURNAL = "network.lx.journal";
+  // Every exchange ends by this many seconds, as a transport failure when no answer came; a
+  // queued request that timed out is sent again later.
+  static constexpr double REQUEST_TIMEOUT_SECONDS = 10.0;
+  // Transport failures, 5xx and unreadable answers hold the queue for a delay that doubles per
+  // failure in a row, up to the cap; they do not use up a record's retries.
+  static constexpr double BACKOFF_BASE_SECONDS = 1.0;
+  static constexpr double BACKOFF_CAP_SECONDS = 60.0;
 
   static LudexLog& logger();
 
   // The dispatcher runs the request routines (the main component).
   static void Initialize(engine::Component* dispatcher, std::string appKey, std::string appSecret);
   static void LoadQueue();
-  // Writes the whole file at once, atomically.
+  // Writes the whole file at once, atomically, and empties the journal; waits for it.
   static void SaveQueue();
-  // Writes the file in the background when the queue changed since the last write.
+  // At the end of a frame: hands what changed to the journal, written in the background.
   static void SaveIfChanged();
+  // Returns once every change handed over is on disk.
+  static void WaitForWrites();
 
   static void SetTagParameters(const std::string& tag, ResultListener callback,
                                const std::string& url);
   // The new row id; none (logged) when the tag has no address.
   static std::optional<int32_t> QueueRequest(const std::string& json, const std::string& tag,
                                              std::shared_ptr<LudexNetworkData> data = nullptr,
-                                             bool paused = false, int32_t retries = 0);
+                                             bool paused = false, int32_t retries = 0,
+                                             const std::string& correlationId = {});
+  static void SetRowReplacedListener(RowReplaced listener);
   static void Pause(std::optional<int32_t> rowId = std::nullopt);
   static void Unpause(std::optional<int32_t> rowId = std::nullopt);
   static bool Delete(int32_t rowId);
@@ -69,7 +81,7 @@ class LudexNetwork : public LudexErrorCodes {
   // Sends one signed request outside the queue and hands the outcome to the callback; a valid
   // state correction is answered by sending once more. Run it on the main component.
   static engine::Routine RequestPost(std::string url, std::string json, RequestCallback callback,
-                                     bool isRetry = false);
+                                     bool isRetry = false, std::string idempotencyKey = {});
 
   // The outcome of a finished exchange: HTTP failures, the answer object, a state correction.
   static RequestEvent GenerateRequestEvent(const std::shared_ptr<engine::HttpRequest>& request,
@@ -91,6 +103,17 @@ class LudexNetwork : public LudexErrorCodes {
   static int isWorking();
   static int32_t requestId();
 
+  // Records not yet done (waiting, held, in flight or to be retried).
+  static size_t PendingRequests();
+  // Sends what is ready at once, in order, until nothing is left or the time is up; stops at the
+  // first failure. True when nothing is left. For quitting and for hosts without frames.
+  static bool Flush(double timeoutSeconds);
+  // Whether the outcome asks for the same request again later.
+  static bool Retryable(const RequestEvent& event);
+  static void SetBackoff(double baseSeconds, double capSeconds);
+  // Seconds until the queue sends again after failures; 0 when it is not waiting.
+  static double BackoffRemaining();
+
   static void SetRequestTimeout(double seconds);
   static double requestTimeout();
   // Forgets the queue, the tags and the dispatcher, as a new process would start.
@@ -98,15 +121,23 @@ class LudexNetwork : public LudexErrorCodes {
 
  private:
   static engine::Routine QueueRequestPost(std::shared_ptr<LudexNetworkObject> record);
-  static engine::Routine Exchange(std::string url, std::string json,
+  static engine::Routine Exchange(std::string url, std::string json, std::string idempotencyKey,
                                   std::shared_ptr<RequestEvent> out);
+  // Signs and posts; null (logged) when the body is not a JSON object.
+  static std::shared_ptr<engine::HttpRequest> Post(const std::string& url, const std::string& json,
+                                                   const std::string& idempotencyKey,
+                                                   SignedJson& signedJson);
+  // Hands a queued request's outcome on: kept for later, or to its listener.
+  static void Complete(const RequestEvent& event,
+                       const std::shared_ptr<LudexNetworkObject>& record);
   static void RequestListener(const RequestEvent& requestEvent,
                               const std::shared_ptr<LudexNetworkObject>& queueObject);
   static void ProcessQueue(ID_STATUS status, const std::optional<std::string>& specificTag = {},
                            const std::function<void()>& onComplete = {});
   static void HandleRequestErrors();
-  static void Relink(const std::shared_ptr<LudexNetworkData>& data, int32_t oldRowId,
-                     int32_t newRowId);
+  // Queues a copy of the record with a new body and status; tells the owner its new row id.
+  static std::optional<int32_t> Requeue(const LudexNetworkObject& old, const std::string& json,
+                                        bool paused, int32_t retries);
 };
 
 }  // namespace ludex

@@ -88,6 +88,10 @@ std::optional<LudexNetworkDatabase> LudexNetworkDatabase::fromJson(const engine:
         addFault(found, "row id " + std::to_string(record->rowId) + " appears twice");
         record->status = ID_STATUS::DELETE;
       }
+      // Records of earlier versions get a key of their own the first time they are read.
+      if (record->idempotencyKey.empty()) {
+        record->idempotencyKey = engine::crypto::toHex(engine::crypto::randomBytes(16));
+      }
       db.queue.push_back(std::move(record));
     }
   } else if (list != json.end()) {

@@ -19,6 +19,10 @@ struct LudexNetworkObject {
   std::string tag;
   std::shared_ptr<LudexNetworkData> data;
   int32_t retries = 0;
+  // Sent as "Idempotency-Key" with every attempt of this request, also after it was queued again.
+  std::string idempotencyKey;
+  // Names the record's owner (a session's key) for the owner alone; the queue only carries it.
+  std::string correlationId;
 
   template <class V>
   void fields(V& v) {
@@ -28,6 +32,8 @@ struct LudexNetworkObject {
     v("tag", tag);
     v("data", data);
     v("retries", retries);
+    v("idempotencyKey", idempotencyKey);
+    v("correlationId", correlationId);
   }
 };
 

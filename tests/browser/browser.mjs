@@ -37,9 +37,11 @@ export async function startService(binary) {
     const read = (chunk) => {
       text += chunk;
       const m = /listening on (\S+) \(admin (\S+)\)/.exec(text);
-      if (m) {
+      // Admin requests carry the token the service prints at start-up.
+      const token = /admin token (\S+)/.exec(text);
+      if (m && token) {
         clearTimeout(timer);
-        resolve({ base: m[1], admin: m[2] });
+        resolve({ base: m[1], admin: m[2], adminHeaders: { Authorization: 'Bearer ' + token[1] } });
       }
     };
     child.stdout.on('data', read);

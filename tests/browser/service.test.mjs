@@ -21,7 +21,7 @@ after(async () => {
 });
 
 async function state() {
-  return (await fetch(service.admin + '/admin/state')).json();
+  return (await fetch(service.admin + '/admin/state', { headers: service.adminHeaders })).json();
 }
 
 // A device issued through the signed initialize request, with coins granted by the admin.
@@ -34,7 +34,7 @@ async function deviceWithCoins(coins) {
   const device = (await init.json()).device_key;
   assert.ok(device);
   const grant = await fetch(service.admin + '/admin/wallet', {
-    method: 'POST', body: JSON.stringify({ device_key: device, coins }) });
+    method: 'POST', headers: service.adminHeaders, body: JSON.stringify({ device_key: device, coins }) });
   assert.equal(grant.status, 200);
   return device;
 }

@@ -22,6 +22,7 @@ class FakeService {
     std::string path;
     std::string body;
     std::string signature;
+    std::string idempotencyKey;
   };
   struct Reply {
     int status = 200;
@@ -32,7 +33,8 @@ class FakeService {
 
   FakeService() {
     server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      Received r{req.path, req.body, req.get_header_value("Signature")};
+      Received r{req.path, req.body, req.get_header_value("Signature"),
+                 req.get_header_value("Idempotency-Key")};
       Reply reply;
       {
         std::lock_guard lock(mutex_);

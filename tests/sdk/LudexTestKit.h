@@ -160,8 +160,15 @@ class LudexWorld {
     clock_->advance(engine::TimeSpan::fromSeconds(kFrame));
     world_->frame(kFrame);
   }
+  // While an exchange is under way each frame waits a little, so that answers arrive within
+  // a few frames, as they do when frames take real time.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+    for (int i = 0; i < n; ++i) {
+      if (engine::HttpClient::instance().activeCount() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      frame();
+    }
   }
   // Plays the given seconds of frames on both clocks.
   void play(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }

@@ -19,6 +19,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
+#include "sdk/AdminClient.h"
 #include "sdk/LudexTestKit.h"
 
 extern char** environ;
@@ -33,8 +34,8 @@ class ServiceProcess {
 
   ServiceProcess() {
     const std::string log = (dir_.path() / "service.log").string();
-    const std::string db = (dir_.path() / "service.db").string();
-    std::vector<std::string> args = {binary(), "--port", "0", "--db", db};
+    db_ = (dir_.path() / "service.db").string();
+    std::vector<std::string> args = {binary(), "--port", "0", "--db", db_};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -69,27 +70,22 @@ class ServiceProcess {
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
   bool running() const { return pid_ > 0 && !url_.empty(); }
+  // The admin token the service wrote next to its database at start-up.
+  std::string adminToken() const {
+    std::ifstream in(db_ + ".admin-token");
+    std::string token;
+    std::getline(in, token);
+    return token;
+  }
+  const std::string& database() const { return db_; }
   const std::string& url() const { return url_; }
 
-  // POST with a body, or GET without one; the answer's JSON (null when none).
   engine::Json admin(const std::string& path, const std::string& body = "") const {
-    auto& client = engine::HttpClient::instance();
-    const engine::HttpHeaders headers = {{"Content-Type", "application/json"}};
-    auto request = body.empty() && path == "/admin/state"
-                       ? client.get(admin_ + path, headers, 10)
-                       : client.post(admin_ + path, headers, body, 10);
-    client.waitFor(*request, 10);
-    return engine::parseJson(request->body()).value_or(engine::Json());
+    return AdminClient(admin_, adminToken()).admin(path, body);
   }
   engine::Json state() const { return admin("/admin/state"); }
-  // The events the service stored under a name.
   std::vector<engine::Json> events(const std::string& name) const {
-    std::vector<engine::Json> found;
-    const engine::Json all = state();
-    for (const auto& e : all["events"]) {
-      if (e.value("event_name", "") == name) found.push_back(e);
-    }
-    return found;
+    return AdminClient(admin_, adminToken()).events(name);
   }
 
  private:
@@ -112,6 +108,7 @@ class ServiceProcess {
   }
 
   TempDir dir_;
+  std::string db_;
   pid_t pid_ = 0;
   std::string url_;
   std::string admin_;

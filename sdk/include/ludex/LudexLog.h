@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ class LudexLog {
   void Info(std::string_view message) const;
   void Warn(std::string_view message) const;
   void Error(std::string_view message) const;
+
+  // Receives every line the level lets through, with its severity (Error, Warn or All for
+  // information), instead of the platform log. An empty callback restores the platform log.
+  using LogCallback = std::function<void(LudexLogLevel level, std::string_view line)>;
+  static void SetLogCallback(LogCallback callback);
 
   static void SetLogLevel(LudexLogLevel logLevel = LudexLogLevel::All);
   static LudexLogLevel logLevel();

@@ -31,6 +31,10 @@ struct SessionObject {
   OrderedMap<std::shared_ptr<Checkpoint>> checkpoints;
   std::optional<std::string> lastCheckpointKey;
   std::optional<int32_t> expectedDurationSeconds;
+  // The last moment the session was known to be alive (a checkpoint or a focus loss): a session
+  // taken over from a run that ended without stopping it is stopped there.
+  std::optional<float> lastAliveTimer;
+  std::optional<int64_t> lastAliveOs;
 
   template <class V>
   void fields(V& v) {
@@ -52,6 +56,8 @@ struct SessionObject {
     v("checkpoints", checkpoints);
     v("lastCheckpointKey", lastCheckpointKey);
     v("expectedDurationSeconds", expectedDurationSeconds);
+    v("lastAliveTimer", lastAliveTimer);
+    v("lastAliveOs", lastAliveOs);
   }
 };
 

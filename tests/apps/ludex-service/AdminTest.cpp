@@ -50,6 +50,7 @@ TEST_F(Admin, ConfigChangesWhatTheServiceReports) {
   const std::string device = init.body["device_key"];
   const int64_t id = startSession(device);
   for (int i = 0; i < 3; ++i) call("session", stopPayload(device, id, 1, "checkpoint"));
+  now_ += 60;
   // 60 s at 30 per minute is 30, capped at min(8, 5 + 3 x 2).
   EXPECT_EQ(call("session", stopPayload(device, id, 60)).body["coins"], 8);
 }

@@ -71,10 +71,12 @@ TEST_F(Endpoints, StopPaysRatePerMinuteWithinTheCaps) {
     const std::string device = newDevice();
     const int64_t id = startSession(device);
     for (int i = 0; i < c.checkpoints; ++i) {
+      now_ += 1;  // the service pays no more than passed on its own clock
       Reply cp = call("session", stopPayload(device, id, 1, "checkpoint"));
       ASSERT_EQ(cp.body["error"], false) << cp.body.dump();
       EXPECT_EQ(cp.body["coins"], 0);  // paid at the stop only
     }
+    now_ += static_cast<int64_t>(c.duration) - c.checkpoints;
     Reply stop = call("session", stopPayload(device, id, c.duration));
     ASSERT_EQ(stop.body["error"], false) << stop.body.dump();
     EXPECT_EQ(stop.body["duration"], c.duration);
@@ -84,8 +86,12 @@ TEST_F(Endpoints, StopPaysRatePerMinuteWithinTheCaps) {
 
 TEST_F(Endpoints, BalanceAddsUpAcrossSessionsAndShowsInSync) {
   const std::string device = newDevice();
-  call("session", stopPayload(device, startSession(device), 30));
-  Reply second = call("session", stopPayload(device, startSession(device), 12));
+  const int64_t first = startSession(device);
+  now_ += 30;
+  call("session", stopPayload(device, first, 30));
+  const int64_t next = startSession(device);
+  now_ += 12;
+  Reply second = call("session", stopPayload(device, next, 12));
   EXPECT_DOUBLE_EQ(second.body.value("coins", -1.0), 70);
   EXPECT_DOUBLE_EQ(call("sync", syncPayload(device)).body.value("coins", -1.0), 70);
   EXPECT_DOUBLE_EQ(call("session", startPayload(device)).body.value("coins", -1.0), 70);
@@ -110,7 +116,9 @@ TEST_F(Endpoints, UnknownDurationsAreMeasuredByTheService) {
 TEST_F(Endpoints, InactiveMarketplacePaysNothingButAcceptsTheStop) {
   ASSERT_EQ(admin("/admin/config", R"({"active": false})").status, 200);
   const std::string device = newDevice();
-  Reply stop = call("session", stopPayload(device, startSession(device), 120));
+  const int64_t id = startSession(device);
+  now_ += 120;
+  Reply stop = call("session", stopPayload(device, id, 120));
   EXPECT_EQ(stop.body["error"], false);
   EXPECT_EQ(stop.body["active"], false);
   EXPECT_EQ(stop.body["duration"], 120);
@@ -236,10 +244,8 @@ TEST_F(Endpoints, LogsOneLinePerRequestWithoutSecretsOrDeviceKeys) {
   auto lines = logLines();
   std::sort(lines.begin(), lines.end());
   std::vector<std::string> expected = {
-      "POST /api/sdk/1/initialize 200 ok",
-      "POST /api/sdk/1/sync 200 ok",
-      "POST /api/sdk/1/sync 200 code 60",
-      "POST /api/sdk/1/x?forged 404 -",
+      "POST /api/sdk/1/initialize 200 ok", "POST /api/sdk/1/sync 200 ok",
+      "POST /api/sdk/1/sync 200 code 60",  "POST /api/sdk/1/x?forged 404 -",
       "GET /admin/state 200 ok",
   };
   std::sort(expected.begin(), expected.end());
@@ -252,7 +258,9 @@ TEST_F(Endpoints, LogsOneLinePerRequestWithoutSecretsOrDeviceKeys) {
 
 TEST_F(Endpoints, RecordsSurviveARestart) {
   const std::string device = newDevice();
-  call("session", stopPayload(device, startSession(device), 30));
+  const int64_t id = startSession(device);
+  now_ += 30;
+  call("session", stopPayload(device, id, 30));
   stopService();
   startService(appKey_);
   Reply sync = call("sync", syncPayload(device));

@@ -76,16 +76,23 @@ ServiceHarness::Reply ServiceHarness::call(const std::string& endpoint, engine::
   return callWithState(endpoint, std::move(body), ++counter_);
 }
 
+ServiceHarness::Reply ServiceHarness::callKeyed(const std::string& endpoint, engine::Json body,
+                                                const std::string& key) {
+  return callWithState(endpoint, std::move(body), ++counter_, key);
+}
+
 ServiceHarness::Reply ServiceHarness::callWithState(const std::string& endpoint, engine::Json body,
-                                                    int64_t state) {
+                                                    int64_t state,
+                                                    const std::string& idempotencyKey) {
   body["state"] = state;
   const std::string text = engine::dumpJson(body, {.indent = 2});
   const std::string keyText = keyTextFor(body, state);
   const std::string signature = sign(keyText, text);
-  Reply reply = raw("/api/sdk/1/" + endpoint, text,
-                    {{"Cache-Control", "no-Cache"},
-                     {"Content-Type", "application/json"},
-                     {"Signature", signature}});
+  engine::HttpHeaders headers = {{"Cache-Control", "no-Cache"},
+                                 {"Content-Type", "application/json"},
+                                 {"Signature", signature}};
+  if (!idempotencyKey.empty()) headers.emplace_back("Idempotency-Key", idempotencyKey);
+  Reply reply = raw("/api/sdk/1/" + endpoint, text, headers);
   reply.signature = signature;
   reply.keyText = keyText;
   reply.state = state;
@@ -99,7 +106,14 @@ ServiceHarness::Reply ServiceHarness::raw(const std::string& path, const std::st
 
 ServiceHarness::Reply ServiceHarness::admin(const std::string& path, const std::string& body) {
   const std::string url = server_->adminAddress() + path;
-  return exchange(url, body.empty() ? nullptr : &body, {{"Content-Type", "application/json"}});
+  return exchange(
+      url, body.empty() ? nullptr : &body,
+      {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + server_->adminToken()}});
+}
+
+ServiceHarness::Reply ServiceHarness::adminWith(const std::string& path, const std::string& body,
+                                                const engine::HttpHeaders& headers) {
+  return exchange(server_->adminAddress() + path, &body, headers);
 }
 
 ServiceHarness::Reply ServiceHarness::exchange(const std::string& url, const std::string* body,

@@ -43,10 +43,16 @@ class ServiceHarness : public ::testing::Test {
   // Adds "state" = the next counter, writes the body as indented JSON and signs it with the
   // current application key and secret, as the client does.
   Reply call(const std::string& endpoint, engine::Json body);
-  Reply callWithState(const std::string& endpoint, engine::Json body, int64_t state);
+  Reply callWithState(const std::string& endpoint, engine::Json body, int64_t state,
+                      const std::string& idempotencyKey = "");
+  // As call(), with an "Idempotency-Key" header.
+  Reply callKeyed(const std::string& endpoint, engine::Json body, const std::string& key);
   // Sends text as it is, with the given headers.
   Reply raw(const std::string& path, const std::string& body, const engine::HttpHeaders& headers);
   Reply admin(const std::string& path, const std::string& body = "");  // POST; "" for GET
+  // An admin POST with exactly these headers.
+  Reply adminWith(const std::string& path, const std::string& body,
+                  const engine::HttpHeaders& headers);
 
   std::string keyTextFor(const engine::Json& body, int64_t state) const;
   std::string sign(const std::string& keyText, const std::string& text) const;

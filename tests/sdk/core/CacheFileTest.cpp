@@ -80,7 +80,8 @@ TEST_F(CacheFileTest, SessionsAndTokensRoundTripThroughTheFile) {
                 R"("endTimeOs":null,"durationOs":null,"startTimestamp":"2026-01-01 12:00:00",)"
                 R"("endTimestamp":null,"isLocal":false,"checkpoints":{"77":{"timeTimer":32.5,)"
                 R"("timeOs":null,"timestamp":null,"rowId":null,"key":"77","durationTimer":null,)"
-                R"("durationOs":30}},"lastCheckpointKey":"77","expectedDurationSeconds":null}})"),
+                R"("durationOs":30}},"lastCheckpointKey":"77","expectedDurationSeconds":null,)"
+                R"("lastAliveTimer":null,"lastAliveOs":null}})"),
       std::string::npos)
       << json;
 
@@ -119,6 +120,7 @@ TEST_F(CacheFileTest, CounterCountsUpAndIsSaved) {
   EXPECT_EQ(LudexCache::NextState(), 1);
   EXPECT_EQ(LudexCache::NextState(), 2);
   EXPECT_EQ(LudexCache::NextState(), 3);
+  LudexCache::SaveIfChanged();  // the end of the frame
   EXPECT_NE(fileJson().find(R"("state":3,)"), std::string::npos);
 }
 

@@ -113,14 +113,16 @@ TEST_F(EventTest, DeepLinksOpenTheMagicLoginOrWarn) {
     ASSERT_EQ(screens->magicLogins.size(), c.magicData ? 1u : 0u) << c.url;
     if (c.magicData) {
       EXPECT_EQ(screens->magicLogins[0].magicData, *c.magicData);
-      EXPECT_EQ(screens->magicLogins[0].signature, ludex->GenerateMagicSignature(*c.magicData));
+      EXPECT_EQ(screens->magicLogins[0].signature,
+                ludex->deepLinks().GenerateMagicSignature(*c.magicData));
     }
   }
 }
 
 TEST_F(EventTest, MagicSignatureIsTheMd5OfDataDeviceKeyAndAppKey) {
   ludex->appKey = "app";
-  EXPECT_EQ(ludex->GenerateMagicSignature("abc123"), "a98e0a9855d3a76dfda634d11e5a6d64");
+  EXPECT_EQ(ludex->deepLinks().GenerateMagicSignature("abc123"),
+            "a98e0a9855d3a76dfda634d11e5a6d64");
 }
 
 TEST(DeepLinkLaunchTest, LaunchLinkIsCheckedBeforeTheSdkBecomesTheMainInstance) {
@@ -154,15 +156,15 @@ TEST_F(EventTest, OneGiftIsRedeemedAtATimeInTokenOrder) {
   auto listener = [&](const GiftListenerEvent& e) { heard.push_back(e); };
   EXPECT_TRUE(Gift::Next(listener));
   EXPECT_FALSE(Gift::Next(listener)) << "one redemption at a time";
-  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->giftHandle.running(); }));
+  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->gifts().giftHandle.running(); }));
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].giftName, "Golden Duck");
   EXPECT_EQ(heard[0].redeemIndex, 4);
-  EXPECT_FALSE(ludex->giftTokens->contains("first"));
+  EXPECT_FALSE(ludex->gifts().giftTokens->contains("first"));
   EXPECT_TRUE(Gift::Next(listener));
-  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->giftHandle.running(); }));
+  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->gifts().giftHandle.running(); }));
   EXPECT_EQ(heard.size(), 2u);
-  EXPECT_TRUE(ludex->giftTokens->empty());
+  EXPECT_TRUE(ludex->gifts().giftTokens->empty());
   EXPECT_FALSE(Gift::Next(listener));
   LudexCache::Unload();
   EXPECT_TRUE(LudexCache::GetGiftTokens()->empty()) << "the removal was saved";
@@ -182,12 +184,12 @@ TEST_F(EventTest, GiftAnswersThatFailLeaveNoRedemptionRunning) {
   };
   for (const Case& c : cases) {
     service.respond([&c](const FakeService::Received&) { return c.reply; });
-    ludex->giftTokens->clear();
+    ludex->gifts().giftTokens->clear();
     Ludex::GiftEventListener("t");
     bool heard = false;
     ASSERT_TRUE(Gift::Next([&](const GiftListenerEvent&) { heard = true; }));
-    ASSERT_TRUE(sdk.runUntil([&] { return !ludex->giftHandle.running(); }));
-    EXPECT_EQ(ludex->giftTokens->contains("t"), c.tokenKept) << c.reply.body;
+    ASSERT_TRUE(sdk.runUntil([&] { return !ludex->gifts().giftHandle.running(); }));
+    EXPECT_EQ(ludex->gifts().giftTokens->contains("t"), c.tokenKept) << c.reply.body;
     EXPECT_EQ(heard, c.heard) << c.reply.body;
   }
 }
@@ -205,7 +207,7 @@ TEST_F(EventTest, SettingsGiftListenerRedeemsHandedOverTokensAtOnce) {
   ludex->giftAutoListener.add(nullptr, &identity,
                               [&](const GiftListenerEvent& e) { heard.push_back(e.giftName); });
   Ludex::GiftEventListener("AB12");
-  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->giftHandle.running(); }));
+  ASSERT_TRUE(sdk.runUntil([&] { return !ludex->gifts().giftHandle.running(); }));
   EXPECT_EQ(heard, std::vector<std::string>{"Hat"});
 }
 

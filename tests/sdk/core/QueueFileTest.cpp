@@ -39,11 +39,20 @@ TEST_F(QueueFileTest, EachRecordIsStoredInTheIndexAndInTheList) {
   LudexNetwork::QueueRequest(R"({"a":1})", "events", data);
   LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
   LudexNetwork::SaveQueue();
+  // Each record carries the idempotency key that all its attempts are sent under.
+  const std::string key1 = LudexNetwork::record(1)->idempotencyKey;
+  const std::string key2 = LudexNetwork::record(2)->idempotencyKey;
+  EXPECT_EQ(key1.size(), 32u);
+  EXPECT_NE(key1, key2);
   const std::string record1 =
       R"({"status":0,"rowId":1,"json":"{\"a\":1}","tag":"events",)"
-      R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0})";
+      R"("data":{"deviceKey":"dk","sessionObject":null,"checkpoint":null},"retries":0,)"
+      R"("idempotencyKey":")" +
+      key1 + R"(","correlationId":""})";
   const std::string record2 =
-      R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0})";
+      R"({"status":2,"rowId":2,"json":"{\"b\":2}","tag":"events","data":null,"retries":0,)"
+      R"("idempotencyKey":")" +
+      key2 + R"(","correlationId":""})";
   EXPECT_EQ(fileJson(), R"({"dictionary":{"1":)" + record1 + R"(,"2":)" + record2 +
                             R"(},"queue":[)" + record1 + "," + record2 + R"(],"requestId":2})");
 }
@@ -97,23 +106,38 @@ TEST_F(QueueFileTest, DamagedRecordsAreRepairedOrDroppedSoNoneLingers) {
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
 }
 
-TEST_F(QueueFileTest, ChangesAreWrittenOncePerFrameWithoutWaitingForQuit) {
-  int writes = 0;
-  engine::FileStore::setBeforeRenameHook([&](const std::filesystem::path& tmp) {
-    writes += tmp.filename().string().rfind("network.lx", 0) == 0 ? 1 : 0;
-  });
+TEST_F(QueueFileTest, ChangesAreJournaledOncePerFrameAndReadBackAfterAKill) {
+  LudexNetwork::SaveQueue();  // the queue file as a quit leaves it
+  const std::string snapshot = fileJson();
   LudexNetwork::QueueRequest(R"({"a":1})", "events", nullptr, true);
   LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
   LudexNetwork::Unpause(1);
   LudexNetwork::SaveIfChanged();  // the end of one frame
   LudexNetwork::SaveIfChanged();  // nothing changed since
-  engine::files().flush();
-  engine::FileStore::setBeforeRenameHook(nullptr);
-  EXPECT_EQ(writes, 1);
+  LudexNetwork::Delete(2);
+  LudexNetwork::Update();  // not a sending frame: nothing removed yet
+  LudexNetwork::SaveIfChanged();
+  LudexNetwork::WaitForWrites();
+  EXPECT_EQ(fileJson(), snapshot) << "frames write only the changes";
+  const auto journal = engine::files().readText(LudexNetwork::FILENAME_JOURNAL);
+  ASSERT_TRUE(journal);
+  size_t lines = 0;
+  for (char c : *journal) lines += c == '\n' ? 1 : 0;
+  EXPECT_EQ(lines, 5u) << "two records and a counter, then the changed record and a counter";
+  // A kill now: the next start reads the file and the journal, with a line cut short at the end.
+  ASSERT_TRUE(engine::files().writeText(LudexNetwork::FILENAME_JOURNAL, *journal + "P {\"sta"));
+  LudexNetwork::Reset();
+  LudexNetwork::LoadQueue();
+  ASSERT_EQ(LudexNetwork::queue().size(), 2u);
+  EXPECT_EQ(LudexNetwork::queue()[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(LudexNetwork::queue()[1]->status, ID_STATUS::DELETE);
+  EXPECT_EQ(LudexNetwork::requestId(), 2);
+  // Writing the file whole empties the journal.
+  LudexNetwork::SaveQueue();
+  EXPECT_EQ(engine::files().readText(LudexNetwork::FILENAME_JOURNAL).value_or("x"), "");
   auto onDisk = LudexNetworkDatabase::decode(engine::crypto::base64Encode(fileJson()));
   ASSERT_TRUE(onDisk);
-  ASSERT_EQ(onDisk->queue.size(), 2u);
-  EXPECT_EQ(onDisk->queue[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(onDisk->queue.size(), 2u);
 }
 
 TEST_F(QueueFileTest, RequestWithoutAddressIsRefused) {

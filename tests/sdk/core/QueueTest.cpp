@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <tuple>
 
 #include "sdk/FakeService.h"
 #include "sdk/LudexTestKit.h"
@@ -114,52 +116,59 @@ TEST_F(QueueTest, OnlyOneRequestIsInFlightAndRecordsGoInQueueOrder) {
   EXPECT_EQ(sentBodies(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(QueueTest, SilentServiceTimesOutAndTheQueueGoesOn) {
+TEST_F(QueueTest, SilentServiceTimesOutAndTheRequestGoesAgainUnderTheSameKey) {
   LudexNetwork::SetRequestTimeout(0.3);
-  service.respond([](const testkit::FakeService::Received& r) {
+  LudexNetwork::SetBackoff(0.01, 0.05);
+  std::atomic<int> silences{1};
+  service.respond([&](const testkit::FakeService::Received&) {
     testkit::FakeService::Reply reply;
-    reply.silent = r.body.find("\"n\": 1") != std::string::npos;
+    reply.silent = silences-- > 0;
     return reply;
   });
   const int32_t first = queue(R"({"n":1})");
   queue(R"({"n":2})");
   ASSERT_TRUE(sdk.runUntilDrained());
-  ASSERT_EQ(outcomes.size(), 2u);
-  EXPECT_TRUE(outcomes[0].isError);
-  EXPECT_TRUE(outcomes[0].request->transportError());
+  ASSERT_EQ(outcomes.size(), 2u) << "the timed-out attempt reaches no listener";
+  EXPECT_FALSE(outcomes[0].isError);
   EXPECT_FALSE(outcomes[1].isError);
+  EXPECT_EQ(sentBodies(), (std::vector<std::string>{"1", "1", "2"})) << "in queue order";
+  const auto received = service.received();
+  EXPECT_EQ(received[0].idempotencyKey, received[1].idempotencyKey);
+  EXPECT_NE(received[1].idempotencyKey, received[2].idempotencyKey);
+  EXPECT_EQ(received[0].idempotencyKey.size(), 32u);
   EXPECT_FALSE(LudexNetwork::record(first) && status(first) != ID_STATUS::DELETE);
 }
 
-TEST_F(QueueTest, FailedExchangesAndUnreadableAnswersEndTheRecordWithoutRetry) {
+TEST_F(QueueTest, FailedExchangesAndUnreadableAnswersAreKeptAndSentAgainWithoutUsingRetries) {
   struct Case {
     int status;
     std::string body;
-    bool isError;
-    bool hasResponse;
+    bool kept;  // sent again later; otherwise its listener ends it
   };
   const Case cases[] = {
-      {500, R"({"error":true})", true, false},        {404, "", true, false},
-      {200, "garbage <html>", false, false},          {200, "[1,2,3]", false, false},
-      {200, R"({"error":false,"x":1})", false, true},
+      {500, R"({"error":true})", true}, {503, "", true},  {200, "garbage <html>", true},
+      {200, "[1,2,3]", true},           {404, "", false}, {200, R"({"error":false})", false},
   };
+  LudexNetwork::SetBackoff(0.01, 0.02);
   for (const Case& c : cases) {
     outcomes.clear();
-    service.respond([c](const testkit::FakeService::Received&) {
-      return testkit::FakeService::Reply{c.status, c.body, false};
+    std::atomic<int> failures{2};
+    service.respond([&](const testkit::FakeService::Received&) {
+      if (failures-- > 0) return testkit::FakeService::Reply{c.status, c.body, false};
+      return testkit::FakeService::Reply{};
     });
     const size_t before = service.received().size();
     const int32_t rowId = queue(R"({"n":1})");
-    pass();
+    ASSERT_TRUE(sdk.runUntilDrained()) << c.body;
     ASSERT_EQ(outcomes.size(), 1u) << c.body;
-    EXPECT_EQ(outcomes[0].isError, c.isError) << c.body;
-    EXPECT_EQ(outcomes[0].response.has_value(), c.hasResponse) << c.body;
-    EXPECT_EQ(status(rowId), ID_STATUS::DELETE);
-    EXPECT_EQ(service.received().size(), before + 1) << c.body;
+    EXPECT_EQ(service.received().size(), before + (c.kept ? 3 : 1)) << c.status << c.body;
+    EXPECT_EQ(outcomes[0].isError, !c.kept && c.status != 200) << c.body;
+    EXPECT_FALSE(LudexNetwork::record(rowId) && status(rowId) != ID_STATUS::DELETE);
+    EXPECT_EQ(LudexNetwork::requestId(), rowId) << "kept in place, not queued again: " << c.body;
   }
 }
 
-TEST_F(QueueTest, UnreachableServiceIsATransportFailure) {
+TEST_F(QueueTest, UnreachableServiceKeepsEveryRequestAndBacksOffUpToTheCap) {
   LudexNetwork::SetTagParameters(
       "t",
       [this](const RequestEvent& e, const std::shared_ptr<LudexNetworkData>&) {
@@ -167,11 +176,17 @@ TEST_F(QueueTest, UnreachableServiceIsATransportFailure) {
         return std::optional<bool>();
       },
       std::string(testkit::kDeadHost) + "/t");
+  LudexNetwork::SetBackoff(0.05, 0.2);
+  engine::LogCapture log;
   queue(R"({"n":1})");
   queue(R"({"n":2})");
-  ASSERT_TRUE(sdk.runUntilDrained());
-  ASSERT_EQ(outcomes.size(), 2u);
-  EXPECT_TRUE(outcomes[0].isError && outcomes[1].isError);
+  EXPECT_FALSE(sdk.runUntilDrained(1.5));
+  EXPECT_TRUE(outcomes.empty()) << "no listener hears of a failed exchange";
+  EXPECT_EQ(LudexNetwork::PendingRequests(), 2u);
+  EXPECT_EQ(LudexNetwork::isWorking(), 0);
+  EXPECT_TRUE(log.contains("[LudexNetwork] Keeping t 1 to send again in 0.05 s"));
+  EXPECT_TRUE(log.contains("[LudexNetwork] Keeping t 1 to send again in 0.2 s")) << "capped";
+  EXPECT_FALSE(log.contains("Keeping t 2")) << "the first request is retried first";
 }
 
 TEST_F(QueueTest, FailingListenerEndsItsRecordAndFreesTheQueue) {
@@ -209,9 +224,15 @@ TEST_F(QueueTest, NewDeviceKeyRekeysWaitingRecordsAndReleasesThoseHeldForWantOfI
   stopData->sessionObject = session;
   const int32_t event =
       queue(R"({"device_key":null,"event_name":"e","data":null})", /*paused=*/true);
-  const int32_t stop =
-      *LudexNetwork::QueueRequest(R"({"device_key":"old","session_id":null})", "t", stopData, true);
+  const int32_t stop = *LudexNetwork::QueueRequest(R"({"device_key":"old","session_id":null})", "t",
+                                                   stopData, true, 0, "s");
   session->stopRowId = stop;
+  // The queue knows nothing of sessions: it tells the record's owner where the record went.
+  std::vector<std::tuple<std::string, int32_t, int32_t>> moved;
+  LudexNetwork::SetRowReplacedListener([&](const std::string& owner, int32_t from, int32_t to) {
+    moved.emplace_back(owner, from, to);
+    if (owner == "s" && session->stopRowId == from) session->stopRowId = to;
+  });
   const int32_t ready = queue(R"({"n":3})");
   const int32_t done = queue(R"({"n":4})");
   LudexNetwork::Delete(done);
@@ -226,6 +247,8 @@ TEST_F(QueueTest, NewDeviceKeyRekeysWaitingRecordsAndReleasesThoseHeldForWantOfI
   EXPECT_EQ(q[5]->status, ID_STATUS::PAUSED) << "still waits for its start";
   EXPECT_EQ(q[5]->data->deviceKey, "new");
   EXPECT_EQ(session->stopRowId, q[5]->rowId) << "the session follows its stop";
+  EXPECT_EQ(moved.size(), 3u) << "one notice per record queued again";
+  EXPECT_EQ(q[5]->correlationId, "s");
   EXPECT_EQ(q[6]->status, ID_STATUS::READY);
   EXPECT_NE(q[6]->json.find("\"device_key\": \"new\""), std::string::npos);
 }

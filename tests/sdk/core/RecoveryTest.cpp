@@ -11,20 +11,27 @@ class RecoveryTest : public ::testing::Test {
  protected:
   struct Left {
     std::optional<int32_t> session_id;
-    bool started = true;       // a start was queued
-    bool startQueued = false;  // ... and is still in the queue
-    bool stopped = false;      // a stop was queued
-    bool stopQueued = false;   // ... and is still in the queue
+    bool started = true;        // a start was queued
+    bool startQueued = false;   // ... and is still in the queue
+    bool stopped = false;       // a stop was queued
+    bool stopQueued = false;    // ... and is still in the queue
+    bool stopMeasured = false;  // the earlier run measured the stop (30 s)
   };
   struct Outcome {
     bool kept;
     int newStops;
     ID_STATUS stop = ID_STATUS::READY;
     ID_STATUS start = ID_STATUS::PAUSED;
+    int duration = 0;  // of the new stop
+    std::optional<int32_t> session_id = 7;
+    ID_STATUS newStop = ID_STATUS::READY;
+    bool filledIn = false;  // the new stop is the held one with the known id filled in
   };
 
   void leave(const Left& left) {
+    LudexNetwork::WaitForWrites();  // nothing may land after the files are gone
     engine::files().remove(LudexNetwork::FILENAME_DATABASE);
+    engine::files().remove(LudexNetwork::FILENAME_JOURNAL);
     engine::files().remove(LudexCache::cacheFileName);
     LudexNetwork::Reset();
     LudexCache::Unload();
@@ -35,7 +42,12 @@ class RecoveryTest : public ::testing::Test {
     session->key = "s1";
     session->session_id = left.session_id;
     session->startTimeOs = 1767268800;
-    session->endTimestamp = "2026-01-01 12:00:30";
+    // Alive at a checkpoint 42 s in; a measured stop ended at 30 s.
+    session->lastAliveOs = 1767268800 + 42;
+    if (left.stopMeasured) {
+      session->endTimeOs = 1767268800 + 30;
+      session->endTimestamp = "2026-01-01 12:00:30";
+    }
     auto data = std::make_shared<LudexNetworkData>();
     data->deviceKey = "dk";
     data->sessionObject = session;
@@ -76,16 +88,24 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"stopped, stop still queued", {7, true, false, true, true}, {true, 0, ID_STATUS::PAUSED}},
-      {"stopped, stop gone", {7, true, false, true, false}, {true, 1}},
+      {"stopped, stop still queued",
+       {7, true, false, true, true},
+       {true, 1, ID_STATUS::DELETE, ID_STATUS::PAUSED, 0, 7, ID_STATUS::READY, true}},
+      {"stopped, stop gone",
+       {7, true, false, true, false, true},
+       {true, 1, ID_STATUS::READY, ID_STATUS::PAUSED, 30}},
       {"stop waits for its queued start",
        {std::nullopt, true, true, true, true},
        {true, 0, ID_STATUS::PAUSED, ID_STATUS::READY}},  // the start is released
       {"stop waits for a start that is gone",
        {std::nullopt, true, false, true, true},
        {false, 0, ID_STATUS::DELETE}},
-      {"started, never stopped", {7, true, false, false, false}, {true, 1}},
-      {"start still queued", {std::nullopt, true, true, false, false}, {true, 0}},
+      {"started, never stopped",
+       {7, true, false, false, false},
+       {true, 1, ID_STATUS::READY, ID_STATUS::PAUSED, 42}},
+      {"start still queued",
+       {std::nullopt, true, true, false, false},
+       {true, 1, ID_STATUS::READY, ID_STATUS::PAUSED, 42, std::nullopt, ID_STATUS::PAUSED}},
       {"start gone", {std::nullopt, true, false, false, false}, {false, 0}},
   };
   for (const Case& c : cases) {
@@ -93,7 +113,7 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
     leave(c.left);
     Ludex* ludex = sdk.start();
     LudexNetwork::Pause();
-    EXPECT_EQ(ludex->sessions->contains("s1"), c.outcome.kept) << c.name;
+    EXPECT_EQ(ludex->sessionTracker().sessions->contains("s1"), c.outcome.kept) << c.name;
     EXPECT_EQ(LudexCache::GetSessions()->contains("s1"), c.outcome.kept) << c.name;
     const auto stops = newStops();
     EXPECT_EQ(stops.size(), static_cast<size_t>(c.outcome.newStops)) << c.name;
@@ -107,11 +127,12 @@ TEST_F(RecoveryTest, SessionsOfAnEarlierRunAreTakenOverOrDropped) {
       const auto& stop = stops[0];
       SessionStopPayload payload;
       ASSERT_TRUE(engine::fromJson(*engine::parseJson(stop->json), payload));
-      EXPECT_EQ(payload.duration, -1) << "the service measures a taken-over session";
-      EXPECT_EQ(payload.session_id, 7);
-      EXPECT_EQ(stop->status, ID_STATUS::READY);
-      EXPECT_TRUE(ludex->sessions->find("s1")->get()->wasPending);
-      EXPECT_FALSE(ludex->currentSessionObject);
+      EXPECT_EQ(payload.session_id, c.outcome.session_id) << c.name;
+      EXPECT_EQ(stop->status, c.outcome.newStop) << c.name;
+      if (c.outcome.filledIn) continue;
+      EXPECT_EQ(payload.duration, c.outcome.duration) << c.name << ": stopped when last alive";
+      EXPECT_TRUE(ludex->sessionTracker().sessions->find("s1")->get()->wasPending);
+      EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
     }
   }
 }

@@ -16,7 +16,7 @@ class SessionTest : public ::testing::Test {
     ludex = sdk.start();
     ASSERT_TRUE(ludex);
     LudexNetwork::Pause();
-    ludex->active = true;
+    ludex->wallet().active = true;
   }
   std::shared_ptr<LudexNetworkObject> last(const std::string& tag) const {
     std::shared_ptr<LudexNetworkObject> found;
@@ -53,8 +53,8 @@ TEST_F(SessionTest, StopEarnsPlayTimeWithinTheCapsWhenBothClocksAgree) {
       {30, 0, 0, false, 0, 30},    // inactive marketplace: reported, nothing earned
   };
   for (const Case& c : cases) {
-    ludex->active = c.active;
-    ludex->pendingCoins = 0;
+    ludex->wallet().active = c.active;
+    ludex->wallet().pendingCoins = 0;
     ASSERT_TRUE(Session::Start());
     for (int i = 0; i < c.checkpoints; ++i) {
       sdk.play(c.playSeconds / static_cast<float>(c.checkpoints + 1));
@@ -64,11 +64,12 @@ TEST_F(SessionTest, StopEarnsPlayTimeWithinTheCapsWhenBothClocksAgree) {
     sdk.clock().advance(engine::TimeSpan::fromSeconds(c.extraOsSeconds));
     const auto rowId = Session::Stop();
     ASSERT_TRUE(rowId);
-    EXPECT_FLOAT_EQ(ludex->pendingCoins, c.earned) << c.playSeconds << " " << c.extraOsSeconds;
+    EXPECT_FLOAT_EQ(ludex->wallet().pendingCoins, c.earned)
+        << c.playSeconds << " " << c.extraOsSeconds;
     SessionStopPayload payload;
     ASSERT_TRUE(engine::fromJson(*engine::parseJson(LudexNetwork::record(*rowId)->json), payload));
     EXPECT_EQ(payload.duration, c.reported) << c.playSeconds << " " << c.extraOsSeconds;
-    EXPECT_EQ(ludex->checkpointCoins, 0);
+    EXPECT_EQ(ludex->wallet().checkpointCoins, 0);
   }
 }
 
@@ -84,11 +85,11 @@ TEST_F(SessionTest, StopBeforeTheStartIsConfirmedWaitsPausedWithoutId) {
   EXPECT_EQ(LudexNetwork::record(*start)->status, ID_STATUS::READY);
   EXPECT_TRUE(log.contains("[Ludex] Stopping local session " + std::to_string(*start) +
                            " worth 16.666668LC"));
-  ASSERT_EQ(ludex->sessions->size(), 1u);
-  const auto& session = ludex->sessions->begin()->second;
+  ASSERT_EQ(ludex->sessionTracker().sessions->size(), 1u);
+  const auto& session = ludex->sessionTracker().sessions->begin()->second;
   EXPECT_TRUE(session->isLocal);
   EXPECT_EQ(session->stopRowId, stop);
-  EXPECT_FALSE(ludex->currentSessionObject);
+  EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
 }
 
 TEST_F(SessionTest, AutomaticSessionStartsOnceAndNamedSessionsNeedADuration) {
@@ -118,17 +119,17 @@ TEST_F(SessionTest, AutomaticSessionStartsOnceAndNamedSessionsNeedADuration) {
   // Stopping a named session also lets go of the automatic one.
   ASSERT_TRUE(Session::Start());
   EXPECT_TRUE(Session::Stop("race"));
-  EXPECT_FALSE(ludex->currentSessionObject);
+  EXPECT_FALSE(ludex->sessionTracker().currentSessionObject);
 }
 
 TEST_F(SessionTest, CheckpointEarnsWithinTheGrowingCap) {
   Session::Start();
   sdk.play(30);
   const auto first = Session::Checkpoint();
-  EXPECT_FLOAT_EQ(ludex->checkpointCoins, 50);
+  EXPECT_FLOAT_EQ(ludex->wallet().checkpointCoins, 50);
   sdk.play(30);
   Session::Checkpoint();
-  EXPECT_FLOAT_EQ(ludex->checkpointCoins, 80) << "capped at 60 + 2 checkpoints x 10";
+  EXPECT_FLOAT_EQ(ludex->wallet().checkpointCoins, 80) << "capped at 60 + 2 checkpoints x 10";
   ASSERT_TRUE(first);
   const auto& data = LudexNetwork::record(*first)->data;
   ASSERT_TRUE(data && data->checkpoint);
@@ -139,14 +140,14 @@ TEST_F(SessionTest, CheckpointEarnsWithinTheGrowingCap) {
 
 TEST_F(SessionTest, TimerStandsStillWithoutFocus) {
   sdk.play(2);
-  const float before = ludex->timer;
+  const float before = ludex->sessionTracker().timer;
   sdk.world().sendFocus(false);
   sdk.play(5);
-  EXPECT_EQ(ludex->timer, before);
-  EXPECT_TRUE(ludex->pauseTimer);
+  EXPECT_EQ(ludex->sessionTracker().timer, before);
+  EXPECT_TRUE(ludex->sessionTracker().pauseTimer);
   sdk.world().sendFocus(true);
   sdk.play(1);
-  EXPECT_NEAR(ludex->timer, before + 1, 1e-3);
+  EXPECT_NEAR(ludex->sessionTracker().timer, before + 1, 1e-3);
   const auto suspend = last(Ludex::TAG_EVENT);
   ASSERT_TRUE(suspend);
   EXPECT_NE(suspend->json.find(R"("type":"applicationResume","lx-internal":true)"),
@@ -160,9 +161,9 @@ TEST(SessionStartTest, FirstLongFrameMovesTheOpenSessionsStart) {
   Session::Start();
   engine::LogCapture log;
   sdk.world().frame(7.5f);
-  ASSERT_TRUE(ludex->sessions->size() == 1);
-  EXPECT_EQ(ludex->sessions->begin()->second->startTimeTimer, 7.5f);
-  EXPECT_EQ(ludex->timer, 7.5f);
+  ASSERT_TRUE(ludex->sessionTracker().sessions->size() == 1);
+  EXPECT_EQ(ludex->sessionTracker().sessions->begin()->second->startTimeTimer, 7.5f);
+  EXPECT_EQ(ludex->sessionTracker().timer, 7.5f);
   EXPECT_TRUE(log.contains(
       "[Ludex] Session started 7.5 seconds after initialization, adjusting start time"));
 }

@@ -41,14 +41,14 @@ TEST_F(WalletTest, AnswerConfirmsOrCorrectsThePendingCoins) {
       {100, 30, R"({"error":false})", 0, "difference: -130"},  // no member reads as 0
   };
   for (const Case& c : cases) {
-    ludex->coins = c.coins;
-    ludex->pendingCoins = c.pending;
+    ludex->wallet().coins = c.coins;
+    ludex->wallet().pendingCoins = c.pending;
     engine::LogCapture log;
-    ludex->CheckCoins(answer(c.answer));
+    ludex->wallet().CheckCoins(answer(c.answer));
     EXPECT_TRUE(log.contains(c.line)) << c.answer;
-    EXPECT_EQ(ludex->coins, c.confirmed);
-    EXPECT_EQ(ludex->pastCoins, c.coins);
-    EXPECT_EQ(ludex->pendingCoins, 0);
+    EXPECT_EQ(ludex->wallet().coins, c.confirmed);
+    EXPECT_EQ(ludex->wallet().pastCoins, c.coins);
+    EXPECT_EQ(ludex->wallet().pendingCoins, 0);
     EXPECT_EQ(LudexCache::GetCoins(), c.confirmed);
     EXPECT_EQ(LudexCache::GetPendingCoins(), 0);
     EXPECT_EQ(screens->coins.back(), c.confirmed);
@@ -56,52 +56,52 @@ TEST_F(WalletTest, AnswerConfirmsOrCorrectsThePendingCoins) {
 }
 
 TEST_F(WalletTest, NullBalanceChangesOnlyTheRules) {
-  ludex->coins = 70;
-  ludex->pendingCoins = 5;
-  ludex->CheckCoins(answer(
+  ludex->wallet().coins = 70;
+  ludex->wallet().pendingCoins = 5;
+  ludex->wallet().CheckCoins(answer(
       R"({"coins":null,"rate":120,"coins_max_start":30,"coins_max_checkpoint":5,"coins_max_total":90})"));
-  EXPECT_EQ(ludex->coins, 70);
-  EXPECT_EQ(ludex->pendingCoins, 5);
-  EXPECT_EQ(ludex->redeemRate, 120);
+  EXPECT_EQ(ludex->wallet().coins, 70);
+  EXPECT_EQ(ludex->wallet().pendingCoins, 5);
+  EXPECT_EQ(ludex->wallet().redeemRate, 120);
   EXPECT_EQ(LudexCache::GetRedeemRate(), 120);
   EXPECT_EQ(LudexCache::GetCoinsMaxStart(), 30);
   EXPECT_EQ(LudexCache::GetCoinsMaxCheckpoint(), 5);
   EXPECT_EQ(LudexCache::GetCoinsMaxTotal(), 90);
-  ludex->CheckCoins(answer(R"({"coins":null})"));
-  EXPECT_EQ(ludex->redeemRate, 120) << "absent rules keep their values";
+  ludex->wallet().CheckCoins(answer(R"({"coins":null})"));
+  EXPECT_EQ(ludex->wallet().redeemRate, 120) << "absent rules keep their values";
 }
 
 TEST_F(WalletTest, MarketDataGoesToTheScreens) {
-  ludex->CheckCountries(answer("{}"));
-  ludex->CheckCountries(answer(R"({"countries":"BR, PT ,ES"})"));
+  ludex->device().CheckCountries(answer("{}"));
+  ludex->device().CheckCountries(answer(R"({"countries":"BR, PT ,ES"})"));
   ASSERT_EQ(screens->countries.size(), 2u);
   EXPECT_EQ(screens->countries[0], (std::vector<std::string>{"US", "MX"}));
   EXPECT_EQ(screens->countries[1], (std::vector<std::string>{"BR", "PT", "ES"}));
-  ludex->CheckNotifications(answer("{}"));
+  ludex->device().CheckNotifications(answer("{}"));
   EXPECT_EQ(screens->notifications.back(), 0);
 
   engine::LogCapture log;
-  ludex->CheckActive(answer(R"({"active":false})"));
-  EXPECT_FALSE(ludex->active);
+  ludex->wallet().CheckActive(answer(R"({"active":false})"));
+  EXPECT_FALSE(ludex->wallet().active);
   EXPECT_EQ(screens->buttonsActive.back(), false);
   EXPECT_TRUE(
       log.contains("Marketplace set to inactive, hiding buttons, sessions do not award LC"));
-  ludex->CheckActive(answer("{}"));
+  ludex->wallet().CheckActive(answer("{}"));
   EXPECT_EQ(screens->buttonsActive.size(), 1u) << "an answer without active changes nothing";
 }
 
 TEST_F(WalletTest, RenewedDeviceKeyStartsTheWalletAgain) {
-  ludex->coins = 40;
-  ludex->pendingCoins = 3;
-  ludex->OnUIRenew(RenewEvent{"renewed"});
-  EXPECT_EQ(ludex->deviceKey, "renewed");
-  EXPECT_EQ(ludex->coins, 0);
-  EXPECT_EQ(ludex->pendingCoins, 0);
+  ludex->wallet().coins = 40;
+  ludex->wallet().pendingCoins = 3;
+  ludex->device().OnUIRenew(RenewEvent{"renewed"});
+  EXPECT_EQ(ludex->device().deviceKey, "renewed");
+  EXPECT_EQ(ludex->wallet().coins, 0);
+  EXPECT_EQ(ludex->wallet().pendingCoins, 0);
   LudexCache::Unload();
   EXPECT_EQ(LudexCache::GetDeviceKey(), "renewed");
   EXPECT_EQ(LudexCache::GetCoins(), 0);
-  ludex->OnUIRenew(RenewEvent{""});
-  EXPECT_EQ(ludex->deviceKey, "renewed");
+  ludex->device().OnUIRenew(RenewEvent{""});
+  EXPECT_EQ(ludex->device().deviceKey, "renewed");
 }
 
 }  // namespace
