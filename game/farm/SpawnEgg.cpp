@@ -191,7 +191,8 @@ void SpawnEgg::SetUpChild(engine::GameObject& made) const {
   if (MobObj* mob = made.getComponent<MobObj>()) {
     if (const auto child = ParseSpawnData(spawnData, mob->parts.size())) {
       made.setName(child->name);
-      mob->configNow = child->grade;
+      // Older eggs may carry a grade past the kind's highest one: it is capped when read.
+      mob->configNow = std::clamp(child->grade, 0, std::max(mob->maxConfig, 0));
       mob->configs = child->variants;
       mob->rndGrowth = engine::random().range(mob->rndGrowth, 1.0f);
       GrowLimits(*mob);

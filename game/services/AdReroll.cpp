@@ -1,11 +1,13 @@
 #include "game/services/AdReroll.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/screens/PetPopup.h"
 
 namespace pondaro {
 
 void AdReroll::Reward() {
-  CallOnObject(_petPopup.get(), "PetPopup", "Reroll");
+  engine::GameObject* holder = _petPopup.get();
+  if (PetPopup* pet = holder != nullptr ? holder->getComponent<PetPopup>() : nullptr) pet->Reroll();
   ReportShown();
 }
 
