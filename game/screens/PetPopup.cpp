@@ -197,7 +197,7 @@ void PetPopup::LayEgg() {
 
 std::string PetPopup::EggData(const MobObj& duck, const MobObj& partner) const {
   const MobObj& named = engine::random().range(0, 2) == 1 ? duck : partner;
-  std::string data = named.gameObject().name() + " jr";
+  std::string data = MobObj::CleanName(named.gameObject().name()) + " jr";
   data += "/" + std::to_string(ChildGrade(partner.configNow, duck.maxConfig));
   for (size_t p = 0; p < duck.parts.size(); ++p) {
     data += "/" + std::to_string(PartValue(duck, partner, p));
@@ -281,7 +281,7 @@ void PetPopup::SaveData() {
   MobObj* duck = mob.get();
   engine::InputField* input = field.get();
   if (duck == nullptr || input == nullptr || BreedShown()) return;
-  duck->gameObject().setName(input->text());
+  duck->gameObject().setName(MobObj::CleanName(input->text()));
 }
 
 MobObj* PetPopup::Partner() const {

@@ -197,6 +197,19 @@ TEST_F(PetPopupTest, ChildGradesAreCappedAtTheKindsHighest) {
   }
 }
 
+TEST_F(PetPopupTest, ASlashInANameNeverShiftsTheEggsPieces) {
+  // The egg's spawn data is joined with "/", so a name carrying one would move every piece.
+  Start();
+  PetPopup& pet = Popup();
+  MobObj& duck = Duck(1, 5, "Dot/Dash");
+  Duck(1, 5, "Sun/Moon");
+  pet.SelectedSetup(&duck.gameObject());
+  const std::vector<std::string> data = BreedEgg(pet);
+  ASSERT_EQ(data.size(), 5u);
+  EXPECT_TRUE(data[0] == "DotDash jr" || data[0] == "SunMoon jr") << data[0];
+  EXPECT_EQ(data[1], "2");
+}
+
 TEST_F(PetPopupTest, BreedingWithoutSpaceLaysNoEgg) {
   Start();
   PetPopup& pet = Popup();
