@@ -1,5 +1,4 @@
 #include "game/farm/BreakableControl.h"
-#include "game/persistence/RecordCheck.h"
 
 #include "engine/physics/Contact.h"
 #include "engine/physics/Shape.h"
@@ -10,6 +9,7 @@
 #include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
 #include "game/farm/SpriteSorter.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/screens/ToolSelector.h"
 
 namespace pondaro {

@@ -1,5 +1,4 @@
 #include "game/farm/CropControl.h"
-#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "game/farm/DropItemControl.h"
 #include "game/farm/FarmEffects.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/screens/SeedSelector.h"
 #include "game/screens/ToolSelector.h"
 #include "game/tutorial/TutorialManager.h"

@@ -1,5 +1,4 @@
 #include "game/farm/DecoClass.h"
-#include "game/persistence/RecordCheck.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/render/SortingGroup.h"
@@ -14,6 +13,7 @@
 #include "game/farm/SpriteSorter.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/persistence/UserManager.h"
 #include "game/screens/DecorationCanvas.h"
 

@@ -1,5 +1,4 @@
 #include "game/farm/DropItemControl.h"
-#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "game/farm/ObjectPileUp.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/RecordCheck.h"
 
 namespace pondaro {
 

@@ -1,5 +1,4 @@
 #include "game/farm/MobObj.h"
-#include "game/persistence/RecordCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "game/farm/FarmEffects.h"
 #include "game/farm/HintHandController.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/persistence/UserManager.h"
 
 namespace pondaro {
