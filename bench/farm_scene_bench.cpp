@@ -1,8 +1,8 @@
-// The shipped farm scene (Scenes/Farm) with many crop plots spread inside the farm's bounds: the game's logic
-// alone (no renderer) for 2,000 and for 8,000 plots, the whole frame drawn by the offscreen
-// software renderer, and a cold start (a new world loading the saved farm) to its first frame.
-// Counters: "median_ms" per frame, "per_plot_us" (logic per plot) for the 4x farm's cost over the
-// 1x farm's.
+// The shipped farm scene (Scenes/Farm) with many crop plots spread inside the farm's bounds: the
+// game's logic alone (no renderer) for 2,000 and for 8,000 plots, the whole frame drawn by the
+// offscreen software renderer, and a cold start (a new world loading the saved farm) to its first
+// frame. Counters: "median_ms" per frame, "per_plot_us" (logic per plot) for the 4x farm's cost
+// over the 1x farm's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,8 +35,8 @@ constexpr float kFrame = 1.0f / 60;
 const std::filesystem::path& dataRoot() {
   static const std::filesystem::path root = [] {
     engine::log::setStderr(false);
-    auto p =
-        std::filesystem::temp_directory_path() / ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
+    auto p = std::filesystem::temp_directory_path() /
+             ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     engine::setDataFolder(p);
     engine::setPrefs(engine::Prefs::open(p / "prefs.db"));

@@ -13,7 +13,8 @@ class AssetRef {
  public:
   AssetRef() = default;
   explicit AssetRef(std::string path) : path_(std::move(path)) {}
-  AssetRef(std::shared_ptr<T> asset, std::string path) : path_(std::move(path)), cached_(std::move(asset)) {}
+  AssetRef(std::shared_ptr<T> asset, std::string path)
+      : path_(std::move(path)), cached_(std::move(asset)) {}
 
   const std::string& path() const { return path_; }
   bool empty() const { return path_.empty() && !cached_; }

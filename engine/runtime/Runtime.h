@@ -15,8 +15,8 @@ namespace engine {
 class World;
 class TestClock;
 
-// Sets up the process (data folder, log file, preference store, files, clock, random seed), then runs
-// the frame loop on a platform until quit, the frame limit or the end of a script.
+// Sets up the process (data folder, log file, preference store, files, clock, random seed), then
+// runs the frame loop on a platform until quit, the frame limit or the end of a script.
 class Runtime {
  public:
   struct Hooks {

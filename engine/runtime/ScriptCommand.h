@@ -27,9 +27,9 @@ struct ScriptCommand {
     Quit,
   };
   Kind kind = Kind::WaitFrames;
-  double number = 0;    // seconds, frames or the clock jump in seconds
-  float x = 0, y = 0;   // screen pixels, origin bottom-left
-  std::string text;     // key name, typed text, file, or the clock's new local time
+  double number = 0;   // seconds, frames or the clock jump in seconds
+  float x = 0, y = 0;  // screen pixels, origin bottom-left
+  std::string text;    // key name, typed text, file, or the clock's new local time
   int line = 0;
 };
 

@@ -51,11 +51,20 @@ bool parseClock(std::istringstream& in, ScriptCommand& c) {
   const char unit = arg.back();
   double scale = 0;
   switch (unit) {
-    case 's': scale = 1; break;
-    case 'm': scale = 60; break;
-    case 'h': scale = 3600; break;
-    case 'd': scale = 86400; break;
-    default: return false;
+    case 's':
+      scale = 1;
+      break;
+    case 'm':
+      scale = 60;
+      break;
+    case 'h':
+      scale = 3600;
+      break;
+    case 'd':
+      scale = 86400;
+      break;
+    default:
+      return false;
   }
   double n = 0;
   if (!toDouble(arg.substr(1, arg.size() - 2), n)) return false;

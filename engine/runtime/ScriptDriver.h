@@ -33,7 +33,8 @@ class ScriptDriver {
   };
 
   // Parses the whole text; a line that cannot be read is reported with its number and nothing runs.
-  static std::optional<std::vector<ScriptCommand>> parse(const std::string& text, std::string& error);
+  static std::optional<std::vector<ScriptCommand>> parse(const std::string& text,
+                                                         std::string& error);
   static std::optional<ScriptDriver> load(const std::string& file, std::string& error);
 
   explicit ScriptDriver(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}

@@ -12,7 +12,8 @@ void CallList::invoke() const {
     ComponentType* type = ComponentRegistry::instance().find(call.component);
     const Operation* op = type == nullptr ? nullptr : type->operation(call.operation);
     if (op == nullptr) {
-      log::warning("no operation " + call.component + "." + call.operation + " on \"" + go->name() + "\"");
+      log::warning("no operation " + call.component + "." + call.operation + " on \"" + go->name() +
+                   "\"");
       continue;
     }
     for (const auto& c : go->components()) {

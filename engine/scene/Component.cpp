@@ -43,7 +43,8 @@ std::function<void()> namedCall(Component& c, const std::string& name) {
 }  // namespace
 
 void Component::invoke(const std::string& name, float delay) {
-  if (auto call = namedCall(*this, name)) world().addInvoke(*this, name, delay, -1, std::move(call));
+  if (auto call = namedCall(*this, name))
+    world().addInvoke(*this, name, delay, -1, std::move(call));
 }
 
 void Component::invoke(const std::string& name, float delay, std::function<void()> call) {
@@ -63,7 +64,9 @@ void Component::invokeRepeating(const std::string& name, float delay, float rate
 
 void Component::cancelInvoke(const std::string& name) { world().cancelInvokes(*this, &name); }
 void Component::cancelInvoke() { world().cancelInvokes(*this, nullptr); }
-bool Component::isInvoking(const std::string& name) const { return world().hasInvoke(*this, &name); }
+bool Component::isInvoking(const std::string& name) const {
+  return world().hasInvoke(*this, &name);
+}
 bool Component::isInvoking() const { return world().hasInvoke(*this, nullptr); }
 
 RoutineHandle Component::startRoutine(Routine routine) {

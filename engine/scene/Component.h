@@ -15,8 +15,8 @@ class Transform;
 class World;
 struct Contact;
 
-// Behaviour attached to a scene object. Override the hooks the component needs; the world calls them in
-// its frame order. Hooks that are not overridden cost nothing per frame.
+// Behaviour attached to a scene object. Override the hooks the component needs; the world calls
+// them in its frame order. Hooks that are not overridden cost nothing per frame.
 class Component : public Object {
  public:
   ~Component() override;
@@ -37,19 +37,20 @@ class Component : public Object {
   template <class T>
   T* getComponent() const;
 
-  // Delayed calls by name. The named operation comes from the component registry, or is the callable given.
-  // They keep running while the object is inactive and end with the component.
+  // Delayed calls by name. The named operation comes from the component registry, or is the
+  // callable given. They keep running while the object is inactive and end with the component.
   void invoke(const std::string& name, float delay);
   void invoke(const std::string& name, float delay, std::function<void()> call);
   void invokeRepeating(const std::string& name, float delay, float rate);
-  void invokeRepeating(const std::string& name, float delay, float rate, std::function<void()> call);
+  void invokeRepeating(const std::string& name, float delay, float rate,
+                       std::function<void()> call);
   void cancelInvoke(const std::string& name);
   void cancelInvoke();
   bool isInvoking(const std::string& name) const;
   bool isInvoking() const;
 
-  // Waiting routines. They run at once up to their first wait, and stop when stopped, when the object
-  // becomes inactive or when the component is destroyed.
+  // Waiting routines. They run at once up to their first wait, and stop when stopped, when the
+  // object becomes inactive or when the component is destroyed.
   RoutineHandle startRoutine(Routine routine);
   void stopRoutine(const RoutineHandle& handle);
   void stopAllRoutines();

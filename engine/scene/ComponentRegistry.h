@@ -36,8 +36,8 @@ namespace detail {
 template <class T, class = void>
 struct HasRemap : std::false_type {};
 template <class T>
-struct HasRemap<T, std::void_t<decltype(remapRefs(std::declval<T&>(),
-                                                   std::declval<const ObjectRemap&>()))>>
+struct HasRemap<
+    T, std::void_t<decltype(remapRefs(std::declval<T&>(), std::declval<const ObjectRemap&>()))>>
     : std::true_type {};
 template <class T, class = void>
 struct HasFields : std::false_type {};
@@ -212,13 +212,14 @@ ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
 // Registers a component type at start-up. Libraries are linked whole, so every registration runs.
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REGISTER_COMPONENT(T, NAME)                                     \
+#define ENGINE_REGISTER_COMPONENT(T, NAME)                                                  \
   static void ENGINE_CONCAT(registerOps_, __LINE__)(::engine::ComponentTypeBuilder<T> & b); \
-  static const bool ENGINE_CONCAT(registered_, __LINE__) = [] {               \
-    auto b = ::engine::ComponentRegistry::instance().add<T>(NAME);             \
-    ENGINE_CONCAT(registerOps_, __LINE__)(b);                                  \
-    return true;                                                               \
-  }();                                                                         \
-  static void ENGINE_CONCAT(registerOps_, __LINE__)([[maybe_unused]] ::engine::ComponentTypeBuilder<T> & b)
+  static const bool ENGINE_CONCAT(registered_, __LINE__) = [] {                             \
+    auto b = ::engine::ComponentRegistry::instance().add<T>(NAME);                          \
+    ENGINE_CONCAT(registerOps_, __LINE__)(b);                                               \
+    return true;                                                                            \
+  }();                                                                                      \
+  static void ENGINE_CONCAT(registerOps_,                                                   \
+                            __LINE__)([[maybe_unused]] ::engine::ComponentTypeBuilder<T> & b)
 
 #include "engine/content/FieldCodec.h"

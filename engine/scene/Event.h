@@ -5,18 +5,18 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene/Object.h"
 
 namespace engine {
 
-// A multicast event. Listeners are called in subscription order; a listener subscribed twice is called
-// twice; unsubscribing removes the most recently added equal listener. A raise calls the list as it was
-// when the raise began, so changes made by listeners apply from the next raise. Listeners whose owner
-// object is destroyed are skipped.
+// A multicast event. Listeners are called in subscription order; a listener subscribed twice is
+// called twice; unsubscribing removes the most recently added equal listener. A raise calls the
+// list as it was when the raise began, so changes made by listeners apply from the next raise.
+// Listeners whose owner object is destroyed are skipped.
 template <class... Args>
 class Event {
  public:
@@ -25,7 +25,8 @@ class Event {
   template <class C>
   void add(C* owner, void (C::*method)(Args...)) {
     change([&](List& l) {
-      l.push_back(Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr, keyOf(owner, method),
+      l.push_back(Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr,
+                           keyOf(owner, method),
                            [owner, method](Args... a) { (owner->*method)(a...); }});
     });
   }
@@ -36,8 +37,8 @@ class Event {
   // A listener with an explicit identity, for callables that are not bound methods.
   void add(const Object* owner, const void* identity, Callback fn) {
     change([&](List& l) {
-      l.push_back(
-          Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr, keyOf(identity), std::move(fn)});
+      l.push_back(Listener{ownerOf(owner), rawOwner(owner), rawOwner(owner) != nullptr,
+                           keyOf(identity), std::move(fn)});
     });
   }
   void remove(const void* identity) { removeKey(keyOf(identity)); }

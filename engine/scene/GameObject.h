@@ -102,7 +102,8 @@ template <class F>
 void GameObject::forEachInTree(bool includeInactive, F&& f) const {
   if (!includeInactive && !activeInHierarchy_) return;
   if (f(*this)) return;
-  for (const Transform* c : transform_.children()) c->gameObject().forEachInTree(includeInactive, f);
+  for (const Transform* c : transform_.children())
+    c->gameObject().forEachInTree(includeInactive, f);
 }
 
 template <class T>

@@ -14,7 +14,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly, like a pointer.
+  Ref(std::nullptr_t) {}              // NOLINT: a null handle converts implicitly, like a pointer.
   Ref(T* target) { assign(target); }  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) {  // NOLINT
@@ -31,7 +31,8 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   void reset() { *this = Ref(); }
 
-  // Same target, also when both are gone (a handle that pointed at something stays distinct from none).
+  // Same target, also when both are gone (a handle that pointed at something stays distinct from
+  // none).
   bool sameTarget(const Ref& other) const { return raw_ == other.raw_; }
   T* rawTarget() const { return raw_; }
 

@@ -61,7 +61,8 @@ void World::rootsChanged(GameObject& go, bool wasRoot, bool isRoot) {
 
 GameObject* World::cloneTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
                              std::vector<Component*>& copies) {
-  GameObject* copy = createObject(original.name_, parent, parent == nullptr ? false : original.activeSelf_);
+  GameObject* copy =
+      createObject(original.name_, parent, parent == nullptr ? false : original.activeSelf_);
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
   copy->transform_.localPosition_ = original.transform_.localPosition_;
@@ -339,7 +340,8 @@ void World::tearDown(GameObject& go) {
   std::vector<GameObject*> tree;
   collectTree(go, tree);
   std::vector<std::shared_ptr<GameObject>> keep;  // alive until every hook has run
-  for (GameObject* o : tree) keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
+  for (GameObject* o : tree)
+    keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
   if (go.activeInHierarchy_) deactivateTree(go);
   for (GameObject* o : tree) {
     const auto comps = o->components_;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find("//", start);
-    const std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
+    const std::string_view piece =
+        text.substr(start, end == std::string_view::npos ? end : end - start);
     if (auto doc = pondaro::StoreDataManager::ParseDocument(piece)) {
       // What was read must write back to a document that reads again.
       const std::string again = pondaro::StoreDataManager::DocumentText(*doc);

@@ -1,12 +1,12 @@
 #include "game/farm/SeedBagControl.h"
 
-#include "game/screens/GenericUIDisplay.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/ItemObj.h"
 #include "game/core/ParticleManager.h"
 #include "game/farm/CropControl.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/screens/GenericUIDisplay.h"
 #include "game/screens/SeedSelector.h"
 
 namespace pondaro {
@@ -55,9 +55,9 @@ void SeedBagControl::SetDisplay() {
   GenericUIDisplay* sign = display.get();
   if (sign == nullptr) return;
   sign->SetIcon(seeds ? seeds->icon : engine::AssetRef<engine::Sprite>(), "Icon");
-  sign->SetText(amount <= 0 ? "Get Seeds"
-                            : std::to_string(amount) + "/" + std::to_string(maxAmount),
-                "AmountTxt");
+  sign->SetText(
+      amount <= 0 ? "Get Seeds" : std::to_string(amount) + "/" + std::to_string(maxAmount),
+      "AmountTxt");
 }
 
 void SeedBagControl::update() {

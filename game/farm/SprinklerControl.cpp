@@ -1,10 +1,10 @@
 #include "game/farm/SprinklerControl.h"
 
 #include "engine/math/Mathf.h"
-#include "game/screens/GenericUIDisplay.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/ToolClass.h"
 #include "game/farm/CropControl.h"
+#include "game/screens/GenericUIDisplay.h"
 #include "game/screens/ToolSelector.h"
 
 namespace pondaro {
@@ -43,9 +43,9 @@ void SprinklerControl::SetDisplay() {
   PlaceArea(-1);
   SignAlpha(1);
   if (GenericUIDisplay* sign = display.get()) {
-    sign->SetText(amount <= 0 ? "Get Water"
-                              : std::to_string(amount) + "/" + std::to_string(maxAmount),
-                  "AmountTxt");
+    sign->SetText(
+        amount <= 0 ? "Get Water" : std::to_string(amount) + "/" + std::to_string(maxAmount),
+        "AmountTxt");
   }
 }
 

@@ -24,9 +24,7 @@ void PlayerControl::MoveTarget() {
   SetFlag("RunBool", state == states::Walk);
 }
 
-void PlayerControl::Idle() {
-  StopWalking();
-}
+void PlayerControl::Idle() { StopWalking(); }
 
 void PlayerControl::Contacted(const engine::Contact& contact) {
   ICollidable* contract = ContractOf(contact.otherObject);

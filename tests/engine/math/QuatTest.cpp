@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/util/Random.h"
-
 #include "engine/math/Quat.h"
+#include "engine/util/Random.h"
 
 namespace engine {
 namespace {
@@ -55,8 +54,8 @@ TEST(Quat, EulerAnglesRoundTripIntoZeroTo360) {
 TEST(Quat, EulerAnglesDescribeTheSameRotationForAnyInput) {
   Random r(17);
   for (int i = 0; i < 500; ++i) {
-    const Quat q = Quat::euler(r.range(-720.0f, 720.0f), r.range(-720.0f, 720.0f),
-                               r.range(-720.0f, 720.0f));
+    const Quat q =
+        Quat::euler(r.range(-720.0f, 720.0f), r.range(-720.0f, 720.0f), r.range(-720.0f, 720.0f));
     const Vec3 e = q.eulerAngles();
     for (float a : {e.x, e.y, e.z}) {
       ASSERT_GE(a, 0.0f);

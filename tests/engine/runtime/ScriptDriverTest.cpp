@@ -31,10 +31,10 @@ TEST(ScriptDriverTest, ParsesEachLineKind) {
       "quit\n",
       error);
   ASSERT_TRUE(cmds) << error;
-  const std::vector<K> kinds = {K::WaitSeconds, K::WaitFrames, K::WaitFrames, K::Press, K::Move,
-                                K::Release, K::Tap, K::Key, K::KeyDown, K::KeyUp, K::Text,
-                                K::FocusLost, K::FocusGained, K::ClockAdvance, K::ClockAdvance,
-                                K::ClockSet, K::Screenshot, K::Quit};
+  const std::vector<K> kinds = {
+      K::WaitSeconds, K::WaitFrames,   K::WaitFrames,   K::Press,    K::Move,       K::Release,
+      K::Tap,         K::Key,          K::KeyDown,      K::KeyUp,    K::Text,       K::FocusLost,
+      K::FocusGained, K::ClockAdvance, K::ClockAdvance, K::ClockSet, K::Screenshot, K::Quit};
   ASSERT_EQ(cmds->size(), kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ((*cmds)[i].kind, kinds[i]) << i;
   EXPECT_DOUBLE_EQ((*cmds)[0].number, 1.5);
@@ -71,7 +71,9 @@ TEST(ScriptDriverTest, WaitsHoldBackTheCommandsThatFollow) {
                                           : "up " + c.text);
   };
   h.focus = [&](bool f) { seen.push_back(f ? "gained" : "lost"); };
-  h.clockAdvance = [&](double s) { seen.push_back("clock " + std::to_string(static_cast<int>(s))); };
+  h.clockAdvance = [&](double s) {
+    seen.push_back("clock " + std::to_string(static_cast<int>(s)));
+  };
   h.quit = [&] { seen.push_back("quit"); };
   d.setHooks(h);
 

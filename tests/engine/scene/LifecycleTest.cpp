@@ -71,8 +71,8 @@ TEST_F(LifecycleTest, InstantiatedTreeCreatesEveryComponentBeforeAnyStart) {
   GameObject* copy = world.instantiate(*proto);
   EXPECT_EQ(copy->name(), "P(Clone)");
   EXPECT_EQ(copy->transform().child(0)->gameObject().name(), "C");
-  EXPECT_EQ(take(), (std::vector<std::string>{"P(Clone).awake", "P(Clone).enable", "C.awake",
-                                              "C.enable"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"P(Clone).awake", "P(Clone).enable", "C.awake", "C.enable"}));
   tw.step();
   EXPECT_EQ(only(take(), ".start").size(), 4u);
 }
@@ -89,8 +89,8 @@ TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndReactivationDoesNotStartAgai
   EXPECT_TRUE(take().empty()) << "inactive objects get no updates";
   a->setActive(true);
   tw.step();
-  EXPECT_EQ(takeWithoutFixed(), (std::vector<std::string>{"A.enable", "B.enable", "A.update", "B.update",
-                                              "A.late", "B.late"}));
+  EXPECT_EQ(takeWithoutFixed(), (std::vector<std::string>{"A.enable", "B.enable", "A.update",
+                                                          "B.update", "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesOnFirstActivation) {
@@ -103,7 +103,8 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesOnFirstActivation) {
   EXPECT_TRUE(take().empty()) << "a disabled component is not started";
   r->setEnabled(true);
   tw.step();
-  EXPECT_EQ(takeWithoutFixed(), (std::vector<std::string>{"A.enable", "A.start", "A.update", "A.late"}));
+  EXPECT_EQ(takeWithoutFixed(),
+            (std::vector<std::string>{"A.enable", "A.start", "A.update", "A.late"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
@@ -121,9 +122,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
   EXPECT_FALSE(ra);
   EXPECT_FALSE(rb);
   EXPECT_EQ(world.find("A"), nullptr);
-  EXPECT_EQ(takeWithoutFixed(), (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late",
-                                              "A.disable", "B.disable", "A.destroy",
-                                              "B.destroy"}));
+  EXPECT_EQ(takeWithoutFixed(),
+            (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late", "A.disable",
+                                      "B.disable", "A.destroy", "B.destroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyWithDelayWaitsForGameTime) {

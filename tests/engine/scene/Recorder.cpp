@@ -10,7 +10,9 @@ std::vector<std::string>& Recorder::journal() {
   return j;
 }
 
-void Recorder::note(const std::string& hook) { journal().push_back(gameObject().name() + "." + hook); }
+void Recorder::note(const std::string& hook) {
+  journal().push_back(gameObject().name() + "." + hook);
+}
 
 ENGINE_REGISTER_COMPONENT(Recorder, "Recorder") {
   b.op("Ping", &Recorder::Ping).op("Add", &Recorder::Add);

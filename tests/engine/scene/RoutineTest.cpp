@@ -83,9 +83,8 @@ TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenThroughEachWait) {
   tw.step();
   EXPECT_EQ(host->trace.back(), "child") << "an awaited routine starts at once";
   tw.step(2);
-  EXPECT_EQ(host->trace,
-            (std::vector<std::string>{"begin", "frame 2", "half", "flag", "child", "child done",
-                                      "after child"}));
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"begin", "frame 2", "half", "flag", "child",
+                                                   "child done", "after child"}));
 }
 
 TEST_F(RoutineTest, PhysicsStepEndOfFrameAndWhile) {

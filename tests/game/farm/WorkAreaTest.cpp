@@ -34,7 +34,8 @@ using pondaro::StoreDataClass;
 // The worker templates mirror their first child ("Body") and show their area with "Area".
 std::string Worker(const std::string& name, const std::string& type, int value) {
   return R"({"kind": "Template", "root": {"name": ")" + name + R"(", "tag": "Deco",
-    "components": [{"type": ")" + type + R"(", "fields": {"value": )" + std::to_string(value) +
+    "components": [{"type": ")" +
+         type + R"(", "fields": {"value": )" + std::to_string(value) +
          R"(, "area": "Area", "range": 1, "maxAmount": 10}},
       {"type": "BoxShape", "fields": {"size": [0.6, 0.4], "offset": [0.5, 0.3]}}],
     "children": [{"name": "Body", "components": [{"type": "SpriteRenderer"}]},
@@ -62,13 +63,16 @@ class WorkAreaTest : public PlaceablesTest {
   void StartWithSelector() {
     Start();
     GameObject* hud = world().find("HUD");
-    seeds_ = world().createObject("Seeds", &hud->transform())->addComponent<pondaro::SeedSelector>();
+    seeds_ =
+        world().createObject("Seeds", &hud->transform())->addComponent<pondaro::SeedSelector>();
     tw.step();
   }
   pondaro::ItemObj* Item(const std::string& name) {
     return pondaro::InventoryManager::ReturnItem(name, false);
   }
-  int Owned(const std::string& name) { return pondaro::UserManager::main->GetItem(Item(name))->amount; }
+  int Owned(const std::string& name) {
+    return pondaro::UserManager::main->GetItem(Item(name))->amount;
+  }
   void Own(const std::string& name, int n) {
     pondaro::UserManager::main->UpdateItem(Item(name), n - Owned(name));
   }
@@ -83,7 +87,8 @@ class WorkAreaTest : public PlaceablesTest {
     GameObject* sign = world().createObject("Sign", &world().find("HUD")->transform());
     auto* display = sign->addComponent<pondaro::GenericUIDisplay>();
     sign->addComponent<engine::CanvasGroup>();
-    auto* label = world().createObject("AmountTxt", &sign->transform())->addComponent<engine::Text>();
+    auto* label =
+        world().createObject("AmountTxt", &sign->transform())->addComponent<engine::Text>();
     auto* icon = world().createObject("Icon", &sign->transform())->addComponent<engine::Image>();
     display->text = {label};
     display->images = {icon};
