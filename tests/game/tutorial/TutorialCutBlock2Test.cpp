@@ -19,6 +19,7 @@
 namespace {
 
 using tutorial_test::AlertJson;
+using tutorial_test::FieldLessonJson;
 using tutorial_test::ManagersJson;
 using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
@@ -41,15 +42,11 @@ std::string Scene(int plots) {
   return R"({"kind": "Scene", "objects": [
   )" + ManagersJson() +
          R"(,
-  {"name": "Farmer", "components": [{"type": "PlayerControl"}, {"type": "CompassController"}]},
-  {"name": "Field", "children": [)" +
-         field + R"(]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
-     {"name": "Cut", "components": [{"type": "TutorialCutBlock2",
-         "fields": {"nextBlock": "Tutorial/Plant"}}]},
-     {"name": "Plant", "components": [{"type": "ProbeBlock"}]}]},
+  )" +
+         FieldLessonJson(field, R"({"name": "Cut", "components": [{"type": "TutorialCutBlock2",
+                                "fields": {"nextBlock": "Tutorial/Plant"}}]})",
+                         "Plant") +
+         R"(,
   )" + OverlayJson() +
          R"(,
   {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {

@@ -21,6 +21,7 @@
 namespace {
 
 using tutorial_test::AlertJson;
+using tutorial_test::FieldLessonJson;
 using tutorial_test::ManagersJson;
 using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
@@ -39,15 +40,11 @@ std::string Scene(int plowed, int carrots) {
   return R"({"kind": "Scene", "objects": [
   )" + ManagersJson() +
          R"(,
-  {"name": "Farmer", "components": [{"type": "PlayerControl"}, {"type": "CompassController"}]},
-  {"name": "Field", "children": [)" +
-         field + R"(]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
-     {"name": "Plant", "components": [{"type": "TutorialPlantBlock2",
-         "fields": {"nextBlock": "Tutorial/Seeds", "tool": "Tools/Hoe"}}]},
-     {"name": "Seeds", "components": [{"type": "ProbeBlock"}]}]},
+  )" +
+         FieldLessonJson(field, R"({"name": "Plant", "components": [{"type": "TutorialPlantBlock2",
+          "fields": {"nextBlock": "Tutorial/Seeds", "tool": "Tools/Hoe"}}]})",
+                         "Seeds") +
+         R"(,
   )" + OverlayJson() +
          R"(,
   {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {

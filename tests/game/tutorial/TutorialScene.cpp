@@ -34,6 +34,20 @@ std::string AlertJson() {
                 {"name": "Text", "components": [{"type": "Text"}]}]})";
 }
 
+std::string FieldLessonJson(const std::string& plots, const std::string& lesson,
+                            const std::string& probe) {
+  return R"({"name": "Farmer", "components": [{"type": "PlayerControl"},
+      {"type": "CompassController"}]},
+  {"name": "Field", "children": [)" +
+         plots + R"(]},
+  {"name": "Tutorial", "components": [{"type": "TutorialManager",
+      "fields": {"tutorialCanvas": "Overlay"}}],
+   "children": [)" +
+         lesson + R"(,
+     {"name": ")" +
+         probe + R"(", "components": [{"type": "ProbeBlock"}]}]})";
+}
+
 std::string StoreTilesJson(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {

@@ -11,6 +11,10 @@ namespace tutorial_test {
 std::string ManagersJson();
 std::string OverlayJson();
 std::string AlertJson();
+// The farmer with a compass, a "Field" holding `plots` (objects), and the tutorial manager with
+// `lesson` (one block object) followed by a probe block named `probe`.
+std::string FieldLessonJson(const std::string& plots, const std::string& lesson,
+                            const std::string& probe);
 // `count` store tiles with a button each, 50 apart from (100, 500).
 std::string StoreTilesJson(int count);
 // The shown hand's name, place and frame size ("" when none is shown).
