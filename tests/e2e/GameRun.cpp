@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace e2e {
@@ -17,6 +18,12 @@ int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+int OwnedIn(const std::string& userData, const std::string& item) {
+  std::smatch m;
+  const std::regex amount("\"name\":\"" + item + R"(","id":\d+,"amount":(-?\d+))");
+  return std::regex_search(userData, m, amount) ? std::stoi(m[1]) : -1;
 }
 
 int GameRun::Play(const std::string& script, const std::string& flags) {

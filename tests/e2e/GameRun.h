@@ -14,6 +14,8 @@ namespace e2e {
 std::string ReadFile(const std::filesystem::path& p);
 // How often `part` occurs in `text`.
 int Count(const std::string& text, const std::string& part);
+// The amount that a user data record holds of an item, or -1.
+int OwnedIn(const std::string& userData, const std::string& item);
 
 // Runs of the game program on one data folder, each playing a script headless with seed 1.
 class GameRun : public ::testing::Test {

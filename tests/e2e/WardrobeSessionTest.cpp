@@ -38,13 +38,7 @@ class WardrobeSessionTest : public e2e::GameRun {
     Prefs()->setString("UserData", user);
   }
   std::string User() { return Prefs()->getString("UserData", ""); }
-  // The amount the user data holds of an item, or -1.
-  int Owned(const std::string& name) {
-    const std::string user = User();
-    std::smatch m;
-    const std::regex amount("\"name\":\"" + name + R"(","id":\d+,"amount":(-?\d+))");
-    return std::regex_search(user, m, amount) ? std::stoi(m[1]) : -1;
-  }
+  int Owned(const std::string& name) { return e2e::OwnedIn(User(), name); }
   std::string Worn() {
     const std::string user = User();
     std::smatch m;
