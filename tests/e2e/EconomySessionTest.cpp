@@ -39,15 +39,9 @@ constexpr const char* kPayTheSouthField =
 class EconomySessionTest : public e2e::GameRun {
  protected:
   EconomySessionTest() {
-    auto prefs = Prefs();
-    prefs->setInt("TutorialFinished", 1);
-    prefs->setInt("RateUsCheck", 1);
-    // A wallet; the first start after the tutorial fills it.
-    prefs->setString("UserData", R"({"itemsList":[)"
-                                 R"({"name":"Coins","id":8,"amount":0,"isUnlock":true}],)"
-                                 R"("currentCosmetics":[]})");
+    // The first start after the tutorial fills the wallet.
+    AfterTheTutorial(0);
   }
-  std::string User() { return Prefs()->getString("UserData", ""); }
   int Coins() { return e2e::OwnedIn(User(), "Coins"); }
   int Pref(const std::string& key) { return Prefs()->getInt(key, -1); }
   std::string Analytics() { return e2e::ReadFile(dir.path() / "analytics.jsonl"); }

@@ -26,6 +26,15 @@ int OwnedIn(const std::string& userData, const std::string& item) {
   return std::regex_search(userData, m, amount) ? std::stoi(m[1]) : -1;
 }
 
+void GameRun::AfterTheTutorial(int coins) const {
+  auto prefs = Prefs();
+  prefs->setInt("TutorialFinished", 1);
+  prefs->setInt("RateUsCheck", 1);
+  prefs->setString("UserData", R"({"itemsList":[{"name":"Coins","id":8,"amount":)" +
+                                   std::to_string(coins) +
+                                   R"(,"isUnlock":true}],"currentCosmetics":[]})");
+}
+
 int GameRun::Play(const std::string& script, const std::string& flags) {
   const auto file = dir.path() / "session.txt";
   std::ofstream(file, std::ios::trunc) << script;

@@ -28,6 +28,9 @@ class GameRun : public ::testing::Test {
   std::unique_ptr<engine::Prefs> Prefs() const {
     return engine::Prefs::open(dir.path() / "prefs.db");
   }
+  std::string User() const { return Prefs()->getString("UserData", ""); }
+  // A farm whose tutorial is done and whose rating prompt was answered, with a wallet of `coins`.
+  void AfterTheTutorial(int coins) const;
 
   testing_support::TempFolder dir;
 };

@@ -22,14 +22,7 @@ constexpr const char* kDone = "tap 270 80\nwait 1s\n";
 
 class WardrobeSessionTest : public e2e::GameRun {
  protected:
-  WardrobeSessionTest() {
-    auto prefs = Prefs();
-    prefs->setInt("TutorialFinished", 1);
-    prefs->setInt("RateUsCheck", 1);
-    prefs->setString("UserData", R"({"itemsList":[)"
-                                 R"({"name":"Coins","id":8,"amount":40,"isUnlock":true}],)"
-                                 R"("currentCosmetics":[]})");
-  }
+  WardrobeSessionTest() { AfterTheTutorial(40); }
   // Gives the wallet exactly `coins` between runs (the first start of a farm may fill it).
   void SetCoins(int coins) {
     const std::string user =
@@ -37,7 +30,6 @@ class WardrobeSessionTest : public e2e::GameRun {
                            R"("name":"Coins","id":8,"amount":)" + std::to_string(coins));
     Prefs()->setString("UserData", user);
   }
-  std::string User() { return Prefs()->getString("UserData", ""); }
   int Owned(const std::string& name) { return e2e::OwnedIn(User(), name); }
   std::string Worn() {
     const std::string user = User();
