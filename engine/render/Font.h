@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,23 @@ class Font {
   float height(float size, bool bold);
   // Null for empty text or when no font is available.
   std::shared_ptr<const Bitmap> rasterise(std::string_view text, int pixelSize, bool bold);
+
+  // A line of text as glyph cells, for drawing from an atlas: each glyph is rasterised once per
+  // size and kept (white with alpha, the line's full height), each cell placed at `x` pixels of
+  // the line, which is as wide and high as `rasterise` would make it.
+  struct GlyphCell {
+    std::shared_ptr<const Bitmap> bitmap;
+    int x = 0;
+  };
+  struct GlyphLine {
+    std::vector<GlyphCell> cells;
+    int width = 0, height = 0;
+  };
+  // Empty for empty text or when no font is available.
+  GlyphLine layoutGlyphs(std::string_view text, int pixelSize, bool bold);
+  size_t cachedGlyphs() const;
+  // Glyphs kept before the cache starts again.
+  static constexpr size_t kMaxGlyphs = 4096;
 
   static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kDefaultBold =

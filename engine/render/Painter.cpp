@@ -39,22 +39,24 @@ void clipToTarget(Vec2 (&p)[4], Vec2 (&uv)[4], float w, float h) {
   const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
   for (int i = 0; i < 4; ++i) {
     const float x = std::clamp(p[i].x, 0.0f, w), y = std::clamp(p[i].y, 0.0f, h);
-    uv[i] = {u0 + (x - ax) / (bx - ax) * (u1 - u0), v0 + (y - ay) / (by - ay) * (v1 - v0)};
+    // Per pixel first: on whole pixels of an exact raster the cut stays on whole texels.
+    uv[i] = {u0 + (x - ax) * ((u1 - u0) / (bx - ax)), v0 + (y - ay) * ((v1 - v0) / (by - ay))};
     p[i] = {x, y};
   }
 }
 
 }  // namespace
 
-const Bitmap* Painter::textBitmap(const std::string& text, int size, bool bold) {
+const Font::GlyphLine* Painter::textLine(const std::string& text, int size, bool bold) {
   TextKey key{text, size, bold};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    it = texts_.emplace(std::move(key), CachedText{Font::instance().rasterise(text, size, bold), 0})
+    it = texts_.emplace(std::move(key), CachedText{Font::instance().layoutGlyphs(text, size, bold)})
              .first;
   }
   it->second.lastFrame = frame_;
-  return it->second.bitmap.get();
+  const Font::GlyphLine& line = it->second.line;
+  return line.cells.empty() || line.width <= 0 || line.height <= 0 ? nullptr : &line;
 }
 
 void Painter::dropOldTexts() {
@@ -82,6 +84,7 @@ void Painter::flush(RenderBackend& backend) {
 void Painter::resolve(const RenderQueue& queue, const Transform& toTarget) {
   const auto& items = queue.items();
   resolved_.resize(items.size());
+  glyphs_.clear();
   for (size_t k = 0; k < items.size(); ++k) {
     const RenderQueue::Item& item = items[k];
     Resolved& r = resolved_[k];
@@ -93,11 +96,14 @@ void Painter::resolve(const RenderQueue& queue, const Transform& toTarget) {
         continue;
       }
     }
-    r.uv = item.kind == RenderQueue::Kind::Quad ? item.uv : Rect(0, 0, 1, 1);
+    r.pictureUv = item.kind == RenderQueue::Kind::Quad ? item.uv : Rect(0, 0, 1, 1);
     if (item.kind == RenderQueue::Kind::Text) {
-      r.source = textBitmap(queue.text(item), item.pixelSize, item.bold);
-      r.skip = r.source == nullptr;
-    } else if (item.image) {
+      r.line = textLine(queue.text(item), item.pixelSize, item.bold);
+      r.skip = r.line == nullptr;
+      if (r.skip) continue;
+      r.firstGlyph = static_cast<uint32_t>(glyphs_.size());
+      for (const Font::GlyphCell& c : r.line->cells) glyphs_.push_back({c.bitmap.get(), c.x});
+    } else if (item.image && !fitExactly(item, r)) {
       float scale = item.rasterScale;
       if (item.kind == RenderQueue::Kind::Quad) {
         const Vec2* t = r.target;
@@ -121,15 +127,61 @@ void Painter::resolve(const RenderQueue& queue, const Transform& toTarget) {
 
 // Meshes keep their own texture: their uvs may reach past the picture.
 void Painter::placeInAtlas(const RenderQueue::Item& item, Resolved& r) {
+  if (r.line != nullptr && !r.skip) return placeGlyphs(r);
   r.texture = r.source;
+  r.uv = r.pictureUv;
   if (r.skip || r.source == nullptr || item.kind == RenderQueue::Kind::Mesh) return;
   const std::optional<TextureAtlas::Place> place = atlas_.place(*r.source);
   if (!place) return;
   r.texture = place->page;
   const Rect& a = place->uv;
-  const Rect& uv = item.kind == RenderQueue::Kind::Quad ? item.uv : Rect(0, 0, 1, 1);
+  const Rect& uv = r.pictureUv;
   r.uv =
       Rect(a.x + uv.x * a.width, a.y + uv.y * a.height, uv.width * a.width, uv.height * a.height);
+}
+
+void Painter::placeGlyphs(Resolved& r) {
+  for (size_t k = 0; k < r.line->cells.size(); ++k) {
+    GlyphQuad& g = glyphs_[r.firstGlyph + k];
+    const std::optional<TextureAtlas::Place> place = atlas_.place(*g.bitmap);
+    g.texture = place ? place->page : g.bitmap;
+    g.uv = place ? place->uv : Rect(0, 0, 1, 1);
+  }
+}
+
+// An upright quad of a vector picture drawn from a raster of exactly its size: the picture's
+// region on whole raster pixels, its corners moved to whole target pixels (less than half a pixel)
+// with the same size in pixels. False (nothing changed) when it does not apply or there is no such
+// raster yet.
+bool Painter::fitExactly(const RenderQueue::Item& item, Resolved& r) {
+  Vec2(&t)[4] = r.target;
+  const Rect& uv = item.uv;
+  if (item.kind != RenderQueue::Kind::Quad || item.masked || !item.image->vector()) return false;
+  if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
+  if (!(uv.width > 0 && uv.height > 0)) return false;
+  const float x0 = std::min(t[0].x, t[1].x), x1 = std::max(t[0].x, t[1].x);
+  const float y0 = std::min(t[0].y, t[3].y), y1 = std::max(t[0].y, t[3].y);
+  const long fullW = std::lround((x1 - x0) / uv.width), fullH = std::lround((y1 - y0) / uv.height);
+  if (fullW <= 0 || fullH <= 0 || fullW > SpriteImage::kMaxSide || fullH > SpriteImage::kMaxSide)
+    return false;
+  const long rx0 = std::lround(uv.x * fullW), rx1 = std::lround(uv.xMax() * fullW);
+  const long ry0 = std::lround(uv.y * fullH), ry1 = std::lround(uv.yMax() * fullH);
+  if (rx1 <= rx0 || ry1 <= ry0) return false;
+  auto raster = exact_.find(item.image, static_cast<int>(fullW), static_cast<int>(fullH));
+  if (!raster) return false;
+  const float fw = static_cast<float>(fullW), fh = static_cast<float>(fullH);
+  r.pictureUv = Rect(static_cast<float>(rx0) / fw, static_cast<float>(ry0) / fh,
+                     static_cast<float>(rx1 - rx0) / fw, static_cast<float>(ry1 - ry0) / fh);
+  const float left = std::round(x0), right = left + static_cast<float>(rx1 - rx0);
+  const float top = std::round(y0), bottom = top + static_cast<float>(ry1 - ry0);
+  const bool mirroredX = t[0].x > t[1].x, mirroredY = t[0].y < t[3].y;
+  t[0].x = t[3].x = mirroredX ? right : left;
+  t[1].x = t[2].x = mirroredX ? left : right;
+  t[0].y = t[1].y = mirroredY ? top : bottom;
+  t[2].y = t[3].y = mirroredY ? bottom : top;
+  r.source = raster.get();
+  frameBitmaps_.push_back(std::move(raster));
+  return true;
 }
 
 // A quad under the cut-off shader as a grid of cells, each vertex's opacity taken from the
@@ -158,6 +210,62 @@ void Painter::emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Co
   }
 }
 
+// Starts a new batch when the texture or the clip changes.
+void Painter::useTexture(RenderBackend& backend, const Bitmap* texture,
+                         const RenderQueue::Item& item, float height) {
+  Rect clip;
+  if (item.clipped)
+    clip = Rect(item.clip.x, height - item.clip.yMax(), item.clip.width, item.clip.height);
+  if (texture == batchTexture_ && item.clipped == batchClipped_ &&
+      (!item.clipped || clip == batchClip_))
+    return;
+  flush(backend);
+  batchTexture_ = texture;
+  batchClipped_ = item.clipped;
+  batchClip_ = clip;
+}
+
+void Painter::emitQuad(Vec2 (&target)[4], Vec2 (&uvs)[4], const Color& tint, float w, float h) {
+  clipToTarget(target, uvs, w, h);
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  // Top-left first: the software renderer copies a quad so wound as a rectangle instead of
+  // rasterising two triangles.
+  for (int i = 3; i >= 0; --i) vertices_.push_back({target[i], uvs[i], tint});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// Each glyph's cell laid into the text's quad by its place in the line; in an upright quad drawn
+// at the line's own size, on whole pixels, so that glyphs are copied unscaled.
+void Painter::emitText(RenderBackend& backend, const RenderQueue::Item& item, Resolved& r, float w,
+                       float h) {
+  const Vec2(&q)[4] = r.target;
+  const Font::GlyphLine& line = *r.line;
+  const float lw = static_cast<float>(line.width), lh = static_cast<float>(line.height);
+  const Vec2 across = (q[2] - q[3]) / lw, down = (q[0] - q[3]) / lh;
+  // Off by less than half a pixel over the line when drawn unscaled.
+  const bool upright = across.y == 0 && down.x == 0 && std::abs(across.x - 1) * lw < 0.5f &&
+                       std::abs(down.y - 1) * lh < 0.5f;
+  const Vec2 origin = upright ? Vec2{std::round(q[3].x), std::round(q[3].y)} : q[3];
+  const Color tint = clampColor(item.color);
+  for (size_t k = 0; k < line.cells.size(); ++k) {
+    const GlyphQuad& g = glyphs_[r.firstGlyph + k];
+    useTexture(backend, g.texture, item, h);
+    const float x0 = static_cast<float>(g.x), x1 = x0 + static_cast<float>(g.bitmap->width());
+    const float y1 = static_cast<float>(g.bitmap->height());
+    const auto at = [&](float x, float y) {
+      return upright ? origin + Vec2{x, y} : origin + across * x + down * y;
+    };
+    Vec2 target[4] = {at(x0, y1), at(x1, y1), at(x1, 0), at(x0, 0)};
+    if (outsideTarget(target, w, h)) continue;
+    const Rect& uv = g.uv;
+    Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
+                   {uv.xMax(), uv.yMax()},
+                   {uv.xMax(), uv.yMin()},
+                   {uv.xMin(), uv.yMin()}};
+    emitQuad(target, uvs, tint, w, h);
+  }
+}
+
 void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const ViewTransform& view,
                     const Color& clear) {
   ++frame_;
@@ -176,16 +284,11 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     const RenderQueue::Item& item = items[k];
     Resolved& r = resolved_[k];
     if (r.skip) continue;
-    Rect clip;
-    if (item.clipped)
-      clip = Rect(item.clip.x, h - item.clip.yMax(), item.clip.width, item.clip.height);
-    if (r.texture != batchTexture_ || item.clipped != batchClipped_ ||
-        (item.clipped && !(clip == batchClip_))) {
-      flush(backend);
-      batchTexture_ = r.texture;
-      batchClipped_ = item.clipped;
-      batchClip_ = clip;
+    if (r.line != nullptr) {
+      emitText(backend, item, r, w, h);
+      continue;
     }
+    useTexture(backend, r.texture, item, h);
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     if (item.kind == RenderQueue::Kind::Mesh) {
       for (uint32_t i = 0; i < item.vertexCount; ++i) {
@@ -208,15 +311,12 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
       emitMasked(r.target, uvs, tint, item.mask);
       continue;
     }
-    clipToTarget(r.target, uvs, w, h);
-    // Top-left first: the software renderer copies a quad so wound as a rectangle instead of
-    // rasterising two triangles.
-    for (int i = 3; i >= 0; --i) vertices_.push_back({r.target[i], uvs[i], tint});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    emitQuad(r.target, uvs, tint, w, h);
   }
   flush(backend);
   backend.endFrame();
   dropOldTexts();
+  exact_.endFrame();
 }
 
 }  // namespace engine

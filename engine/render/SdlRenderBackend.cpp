@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct SdlRenderBackend::Impl {
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastFrame = 0;
+    bool opaque = false;   // every pixel fully opaque: drawn untinted it needs no blending
+    bool blending = true;  // the blend mode set now
   };
   std::unordered_map<uint64_t, CachedTexture> textures;
   std::vector<SDL_Vertex> vertices;
@@ -54,7 +57,7 @@ struct SdlRenderBackend::Impl {
     return true;
   }
 
-  SDL_Texture* textureFor(const Bitmap& bitmap) {
+  CachedTexture* textureFor(const Bitmap& bitmap) {
     auto it = textures.find(bitmap.id());
     if (it == textures.end()) {
       SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -62,10 +65,30 @@ struct SdlRenderBackend::Impl {
       if (t == nullptr) return nullptr;
       SDL_UpdateTexture(t, nullptr, bitmap.data(), bitmap.width() * 4);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      it = textures.emplace(bitmap.id(), CachedTexture{t, frame}).first;
+      it = textures.emplace(bitmap.id(), CachedTexture{t, frame, isOpaque(bitmap)}).first;
     }
     it->second.lastFrame = frame;
-    return it->second.texture;
+    return &it->second;
+  }
+
+  static bool isOpaque(const Bitmap& bitmap) {
+    const uint8_t* p = bitmap.data();
+    const size_t bytes = static_cast<size_t>(bitmap.width()) * bitmap.height() * 4;
+    for (size_t i = 3; i < bytes; i += 4) {
+      if (p[i] != 255) return false;
+    }
+    return true;
+  }
+
+  // An opaque texture drawn without translucent tints is copied, not blended: the same pixels,
+  // a fraction of the work for a software renderer.
+  static void chooseBlending(CachedTexture& t, std::span<const SDL_Vertex> vertices) {
+    const bool blend =
+        !t.opaque || std::any_of(vertices.begin(), vertices.end(),
+                                 [](const SDL_Vertex& v) { return v.color.a < 255; });
+    if (blend == t.blending) return;
+    SDL_SetTextureBlendMode(t.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    t.blending = blend;
   }
 
   void dropUnused() {
@@ -172,8 +195,8 @@ void SdlRenderBackend::beginFrame(const Color& clear) {
 void SdlRenderBackend::drawTriangles(const Bitmap* texture, std::span<const BackendVertex> vertices,
                                      std::span<const uint32_t> indices, const Rect* clip) {
   if (impl_->renderer == nullptr || vertices.empty() || indices.empty()) return;
-  SDL_Texture* t = texture != nullptr ? impl_->textureFor(*texture) : nullptr;
-  if (texture != nullptr && t == nullptr) return;
+  Impl::CachedTexture* cached = texture != nullptr ? impl_->textureFor(*texture) : nullptr;
+  if (texture != nullptr && cached == nullptr) return;
   auto& out = impl_->vertices;
   out.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -182,6 +205,8 @@ void SdlRenderBackend::drawTriangles(const Bitmap* texture, std::span<const Back
     out[i].tex_coord = {v.uv.x, v.uv.y};
     out[i].color = {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)};
   }
+  if (cached != nullptr) Impl::chooseBlending(*cached, out);
+  SDL_Texture* t = cached != nullptr ? cached->texture : nullptr;
   if (clip != nullptr) {
     const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                      static_cast<int>(std::ceil(clip->width)),
