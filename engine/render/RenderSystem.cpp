@@ -9,7 +9,6 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/WorldList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
@@ -75,9 +74,7 @@ void RenderSystem::draw() {
   World* world = World::current();
   if (world == nullptr) return;
   shareViewRect(*world);
-  // A drawable may disable another while collecting; walk a copy.
-  const std::vector<Drawable*> drawables = WorldList<Drawable>::of(*world);
-  for (Drawable* d : drawables) d->collect(queue_);
+  Drawable::collectAll(*world, queue_);
   for (Canvas* c : Canvas::canvases(*world)) {
     c->layout();
     c->collect(queue_);
