@@ -28,9 +28,9 @@ bool crossed(float mark, float from, float to, bool fresh) {
 // ---------------------------------------------------------------- binding and parameters
 
 bool Animator::bind() const {
-  std::shared_ptr<AnimatorController> c = controller.shared();
-  if (c == bound_) return bound_ != nullptr;
-  bound_ = std::move(c);
+  // Asked every frame: the plain pointer spares the shared count's atomic traffic.
+  if (controller.get() == bound_.get()) return bound_ != nullptr;
+  bound_ = controller.shared();
   values_.clear();
   if (bound_) {
     for (const auto& p : bound_->parameters()) values_.push_back(p.defaultValue);

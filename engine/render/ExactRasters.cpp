@@ -12,24 +12,35 @@ bool ExactRasters::settled(const Picture& p) const {
   return p.made + 1 < frame_ && p.missed + 1 < frame_;
 }
 
-std::shared_ptr<const Bitmap> ExactRasters::find(const std::shared_ptr<const SpriteImage>& image,
-                                                 int width, int height) {
+std::pair<ExactRasters::Size*, bool> ExactRasters::admit(
+    const std::shared_ptr<const SpriteImage>& image, int width, int height) {
   auto [it, added] = sizes_.try_emplace(Key{image.get(), width, height});
   Size& s = it->second;
   const uint64_t asked = added ? 0 : s.lastFrame;
   s.lastFrame = frame_;
-  if (s.tried) return s.raster;
+  if (s.tried) return {&s, false};
   if (added) s.image = image;
   Picture& p = pictures_[image.get()];
   // Asked for in the frame before as well, or the picture's size holds still.
   if (asked + 1 == frame_ || settled(p)) {
-    s.raster = image->rasterSized(width, height);
     s.tried = true;
     p.made = frame_;
-    return s.raster;
+    return {&s, true};
   }
   p.missed = frame_;
-  return nullptr;
+  return {&s, false};
+}
+
+std::shared_ptr<const Bitmap> ExactRasters::find(const std::shared_ptr<const SpriteImage>& image,
+                                                 int width, int height) {
+  const auto [s, make] = admit(image, width, height);
+  if (make) s->raster = image->rasterSized(width, height);
+  return s->raster;
+}
+
+bool ExactRasters::tilesAllowed(const std::shared_ptr<const SpriteImage>& image, int width,
+                                int height) {
+  return admit(image, width, height).first->tried;
 }
 
 size_t ExactRasters::rasterCount() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ class ExactRasters {
   // The raster of `image` at width x height, or null when there is none (yet) at that size.
   std::shared_ptr<const Bitmap> find(const std::shared_ptr<const SpriteImage>& image, int width,
                                      int height);
+  // Whether `image` may be drawn at width x height in tiles now, by the same rule as a new size
+  // (for pictures too large for one raster).
+  bool tilesAllowed(const std::shared_ptr<const SpriteImage>& image, int width, int height);
   // Ends a frame: drops sizes drawn too long ago.
   void endFrame();
   // Sizes kept with a raster.
@@ -49,6 +53,9 @@ class ExactRasters {
     uint64_t made = 0, missed = 0;
   };
   bool settled(const Picture& p) const;
+  // The size's entry, and whether it may be made now (then the picture counts it as made).
+  std::pair<Size*, bool> admit(const std::shared_ptr<const SpriteImage>& image, int width,
+                               int height);
 
   std::unordered_map<Key, Size, KeyHash> sizes_;
   std::unordered_map<const SpriteImage*, Picture> pictures_;
