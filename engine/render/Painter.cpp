@@ -45,6 +45,15 @@ void clipToTarget(Vec2 (&p)[4], Vec2 (&uv)[4], float w, float h) {
   }
 }
 
+// A quad's corner uvs: corner 0 is bottom-left, which is the picture's lower edge (uv y grows
+// downwards).
+void quadUvs(const Rect& uv, Vec2 (&out)[4]) {
+  out[0] = {uv.xMin(), uv.yMax()};
+  out[1] = {uv.xMax(), uv.yMax()};
+  out[2] = {uv.xMax(), uv.yMin()};
+  out[3] = {uv.xMin(), uv.yMin()};
+}
+
 // An upright quad moved to whole pixels at its top-left corner (x0, y0) and made w x h pixels,
 // keeping its mirroring.
 void snapCorners(Vec2 (&t)[4], float x0, float y0, float w, float h) {
@@ -309,11 +318,8 @@ void Painter::emitText(RenderBackend& backend, const RenderQueue::Item& item, Re
     };
     Vec2 target[4] = {at(x0, y1), at(x1, y1), at(x1, 0), at(x0, 0)};
     if (outsideTarget(target, w, h)) continue;
-    const Rect& uv = g.uv;
-    Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
-                   {uv.xMax(), uv.yMax()},
-                   {uv.xMax(), uv.yMin()},
-                   {uv.xMin(), uv.yMin()}};
+    Vec2 uvs[4];
+    quadUvs(g.uv, uvs);
     emitQuad(target, uvs, tint, w, h);
   }
 }
@@ -357,12 +363,8 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
       continue;
     }
     const Color tint = clampColor(item.color);
-    // uv: corner 0 is bottom-left, which is the picture's lower edge (uv y grows downwards).
-    const Rect& uv = r.uv;
-    Vec2 uvs[4] = {{uv.xMin(), uv.yMax()},
-                   {uv.xMax(), uv.yMax()},
-                   {uv.xMax(), uv.yMin()},
-                   {uv.xMin(), uv.yMin()}};
+    Vec2 uvs[4];
+    quadUvs(r.uv, uvs);
     if (item.masked) {
       emitMasked(r.target, uvs, tint, item.mask);
       continue;
