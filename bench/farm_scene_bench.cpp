@@ -31,19 +31,24 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A data folder of its own for the run.
-const std::filesystem::path& dataRoot() {
+// A data folder of its own for the run; `fresh` empties it first, so that a repetition does not
+// load the farm an earlier one saved.
+const std::filesystem::path& dataRoot(bool fresh = false) {
   static const std::filesystem::path root = [] {
     engine::log::setStderr(false);
-    auto p = std::filesystem::temp_directory_path() /
-             ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    engine::setDataFolder(p);
-    engine::setPrefs(engine::Prefs::open(p / "prefs.db"));
-    engine::setFiles(std::make_unique<engine::FileStore>(p));
     engine::Screen::setSize(540, 960);
-    return p;
+    return std::filesystem::temp_directory_path() /
+           ("pondaro-farm-scene-bench-" + std::to_string(getpid()));
   }();
+  static bool ready = false;
+  if (ready && !fresh) return root;
+  if (ready) engine::files().flush();
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  engine::setDataFolder(root);
+  engine::setPrefs(engine::Prefs::open(root / "prefs.db"));
+  engine::setFiles(std::make_unique<engine::FileStore>(root));
+  ready = true;
   return root;
 }
 
@@ -113,8 +118,10 @@ BENCHMARK(BM_FarmFrameSoftwareRenderer)->Arg(2000)->UseManualTime()->Unit(benchm
 
 // From nothing to the first drawn frame: a new world on the saved farm of 2,000 plots.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
+  dataRoot(true);
   { Farm(static_cast<int>(state.range(0)), nullptr).save(); }
   std::vector<double> times;
+  size_t objects = 0;
   for (auto _ : state) {
     std::unique_ptr<engine::World> world;
     const double s = bench_timing::seconds([&] {
@@ -128,8 +135,10 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     });
     state.SetIterationTime(s);
     times.push_back(s);
+    objects = world->objectCount();
     world.reset();  // tearing down is not part of starting
   }
+  state.counters["objects"] = static_cast<double>(objects);
   state.counters["median_ms"] = bench_timing::median(times) * 1e3;
 }
 BENCHMARK(BM_ColdStartToFirstFrame)
