@@ -38,11 +38,6 @@ std::shared_ptr<const Bitmap> ExactRasters::find(const std::shared_ptr<const Spr
   return s->raster;
 }
 
-bool ExactRasters::tilesAllowed(const std::shared_ptr<const SpriteImage>& image, int width,
-                                int height) {
-  return admit(image, width, height).first->tried;
-}
-
 size_t ExactRasters::rasterCount() const {
   return static_cast<size_t>(std::count_if(
       sizes_.begin(), sizes_.end(), [](const auto& s) { return s.second.raster != nullptr; }));

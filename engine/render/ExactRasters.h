@@ -22,9 +22,6 @@ class ExactRasters {
   // The raster of `image` at width x height, or null when there is none (yet) at that size.
   std::shared_ptr<const Bitmap> find(const std::shared_ptr<const SpriteImage>& image, int width,
                                      int height);
-  // Whether `image` may be drawn at width x height in tiles now, by the same rule as a new size
-  // (for pictures too large for one raster).
-  bool tilesAllowed(const std::shared_ptr<const SpriteImage>& image, int width, int height);
   // Ends a frame: drops sizes drawn too long ago.
   void endFrame();
   // Sizes kept with a raster.

@@ -184,16 +184,7 @@ bool Painter::fitExactly(const RenderQueue::Item& item, Resolved& r) {
   const float y0 = std::min(t[0].y, t[3].y), y1 = std::max(t[0].y, t[3].y);
   const long fullW = std::lround((x1 - x0) / uv.width), fullH = std::lround((y1 - y0) / uv.height);
   if (fullW <= 0 || fullH <= 0) return false;
-  if (fullW > SpriteImage::kMaxSide || fullH > SpriteImage::kMaxSide) {
-    const bool whole = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
-    if (!whole ||
-        !exact_.tilesAllowed(item.image, static_cast<int>(fullW), static_cast<int>(fullH)))
-      return false;
-    r.tiledWidth = static_cast<int>(fullW);
-    r.tiledHeight = static_cast<int>(fullH);
-    snapCorners(t, x0, y0, static_cast<float>(fullW), static_cast<float>(fullH));
-    return true;
-  }
+  if (fullW > SpriteImage::kMaxSide || fullH > SpriteImage::kMaxSide) return false;
   const long rx0 = std::lround(uv.x * fullW), rx1 = std::lround(uv.xMax() * fullW);
   const long ry0 = std::lround(uv.y * fullH), ry1 = std::lround(uv.yMax() * fullH);
   if (rx1 <= rx0 || ry1 <= ry0) return false;
@@ -258,43 +249,6 @@ void Painter::emitQuad(Vec2 (&target)[4], Vec2 (&uvs)[4], const Color& tint, flo
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-// The tiles of a large picture that fall inside the target, each copied unscaled.
-void Painter::emitTiles(RenderBackend& backend, const RenderQueue::Item& item, Resolved& r, float w,
-                        float h) {
-  const Vec2(&t)[4] = r.target;
-  const bool mirroredX = t[0].x > t[1].x, mirroredY = t[0].y < t[3].y;
-  const float left = std::min(t[0].x, t[1].x), top = std::min(t[0].y, t[3].y);
-  const float fw = static_cast<float>(r.tiledWidth), fh = static_cast<float>(r.tiledHeight);
-  // The picture's pixels that show: the target in the picture's own orientation.
-  const float px0 = mirroredX ? left + fw - w : -left, px1 = mirroredX ? left + fw : w - left;
-  const float py0 = mirroredY ? top + fh - h : -top, py1 = mirroredY ? top + fh : h - top;
-  constexpr float kSide = SpriteImage::kTileSide;
-  const int c0 = std::max(0, static_cast<int>(std::floor(px0 / kSide)));
-  const int c1 =
-      std::min(static_cast<int>(std::ceil(fw / kSide)), static_cast<int>(std::ceil(px1 / kSide)));
-  const int r0 = std::max(0, static_cast<int>(std::floor(py0 / kSide)));
-  const int r1 =
-      std::min(static_cast<int>(std::ceil(fh / kSide)), static_cast<int>(std::ceil(py1 / kSide)));
-  const Color tint = clampColor(item.color);
-  for (int row = r0; row < r1; ++row) {
-    for (int column = c0; column < c1; ++column) {
-      auto tile = item.image->tile(r.tiledWidth, r.tiledHeight, column, row);
-      if (!tile) continue;
-      const float tw = static_cast<float>(tile->width()), th = static_cast<float>(tile->height());
-      const float x = static_cast<float>(column) * kSide, y = static_cast<float>(row) * kSide;
-      const float sx = mirroredX ? left + fw - x - tw : left + x;
-      const float sy = mirroredY ? top + fh - y - th : top + y;
-      const float u0 = mirroredX ? 1.0f : 0.0f, u1 = 1 - u0;
-      const float v0 = mirroredY ? 1.0f : 0.0f, v1 = 1 - v0;  // at the tile's top edge, bottom
-      Vec2 target[4] = {{sx, sy + th}, {sx + tw, sy + th}, {sx + tw, sy}, {sx, sy}};
-      Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-      useTexture(backend, tile.get(), item, h);
-      emitQuad(target, uvs, tint, w, h);
-      frameBitmaps_.push_back(std::move(tile));
-    }
-  }
-}
-
 // Each glyph's cell laid into the text's quad by its place in the line; in an upright quad drawn
 // at the line's own size, on whole pixels, so that glyphs are copied unscaled.
 void Painter::emitText(RenderBackend& backend, const RenderQueue::Item& item, Resolved& r, float w,
@@ -344,10 +298,6 @@ void Painter::paint(const RenderQueue& queue, RenderBackend& backend, const View
     if (r.skip) continue;
     if (r.line != nullptr) {
       emitText(backend, item, r, w, h);
-      continue;
-    }
-    if (r.tiledWidth > 0) {
-      emitTiles(backend, item, r, w, h);
       continue;
     }
     useTexture(backend, r.texture, item, h);

@@ -85,7 +85,6 @@ class Painter {
     Rect uv;                                // in the texture
     const Font::GlyphLine* line = nullptr;  // text
     uint32_t firstGlyph = 0;
-    int tiledWidth = 0, tiledHeight = 0;  // a picture drawn in tiles at this size
     bool skip = false;
   };
 
@@ -96,8 +95,6 @@ class Painter {
   void useTexture(RenderBackend& backend, const Bitmap* texture, const RenderQueue::Item& item,
                   float height);
   void emitQuad(Vec2 (&target)[4], Vec2 (&uvs)[4], const Color& tint, float w, float h);
-  void emitTiles(RenderBackend& backend, const RenderQueue::Item& item, Resolved& r, float w,
-                 float h);
   void emitText(RenderBackend& backend, const RenderQueue::Item& item, Resolved& r, float w,
                 float h);
   void emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Color& tint,

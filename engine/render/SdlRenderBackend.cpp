@@ -71,11 +71,14 @@ struct SdlRenderBackend::Impl {
     return &it->second;
   }
 
+  // Opaque to within 2 %: the rasteriser leaves a few edge pixels of an edge-to-edge picture a
+  // hair short of full coverage, which no one sees copied as full.
   static bool isOpaque(const Bitmap& bitmap) {
+    constexpr uint8_t kOpaque = 250;
     const uint8_t* p = bitmap.data();
     const size_t bytes = static_cast<size_t>(bitmap.width()) * bitmap.height() * 4;
     for (size_t i = 3; i < bytes; i += 4) {
-      if (p[i] != 255) return false;
+      if (p[i] < kOpaque) return false;
     }
     return true;
   }

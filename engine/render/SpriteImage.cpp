@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
+#include <numeric>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -68,61 +68,6 @@ std::pair<int, int> declaredSize(std::string_view svg) {
   if (close == std::string_view::npos) return {0, 0};
   const std::string_view tag = svg.substr(open, close - open);
   return {rootAttribute(tag, "width"), rootAttribute(tag, "height")};
-}
-
-// The attributes of an element's start tag (after its name), as written.
-std::vector<std::pair<std::string_view, std::string_view>> attributes(std::string_view tag) {
-  std::vector<std::pair<std::string_view, std::string_view>> out;
-  size_t k = tag.find_first_of(" \t\r\n");
-  while (k != std::string_view::npos && k < tag.size()) {
-    k = tag.find_first_not_of(" \t\r\n", k);
-    if (k == std::string_view::npos) break;
-    const size_t eq = tag.find('=', k);
-    if (eq == std::string_view::npos) break;
-    const size_t open = tag.find_first_of("\"'", eq);
-    if (open == std::string_view::npos) break;
-    const size_t close = tag.find(tag[open], open + 1);
-    if (close == std::string_view::npos) break;
-    std::string_view name = tag.substr(k, eq - k);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    out.emplace_back(name, tag.substr(open + 1, close - open - 1));
-    k = close + 1;
-  }
-  return out;
-}
-
-// The document showing only `region` (normalised) of the picture, at w x h pixels: its root's
-// view box narrowed to the region and stretched to the size. Empty when the root's user space is
-// not known.
-std::string regionSvg(const std::string& svg, float rx, float ry, float rw, float rh, int w,
-                      int h) {
-  const size_t open = svg.find("<svg");
-  const size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos || svg[close - 1] == '/') return {};
-  const std::string_view tag(svg.data() + open, close - open);
-  float box[4] = {0, 0, 0, 0};
-  const auto [dw, dh] = declaredSize(svg);
-  box[2] = static_cast<float>(dw);
-  box[3] = static_cast<float>(dh);
-  std::string kept;
-  for (const auto& [name, value] : attributes(tag)) {
-    if (name == "viewBox") {
-      std::istringstream in{std::string(value)};
-      for (float& v : box) {
-        in >> v;
-        if (in.peek() == ',') in.ignore();
-      }
-      if (!in && !in.eof()) return {};
-    } else if (name != "width" && name != "height" && name != "preserveAspectRatio") {
-      kept += " " + std::string(name) + "=\"" + std::string(value) + "\"";
-    }
-  }
-  if (!(box[2] > 0 && box[3] > 0)) return {};
-  std::ostringstream root;
-  root << std::setprecision(9) << "<svg" << kept << " width=\"" << w << "\" height=\"" << h
-       << "\" viewBox=\"" << box[0] + rx * box[2] << ' ' << box[1] + ry * box[3] << ' '
-       << rw * box[2] << ' ' << rh * box[3] << "\" preserveAspectRatio=\"none\"";
-  return svg.substr(0, open) + root.str() + svg.substr(close);
 }
 
 }  // namespace
@@ -210,41 +155,6 @@ std::shared_ptr<const Bitmap> SpriteImage::rasterSized(int width, int height) co
   return raster;
 }
 
-std::shared_ptr<const Bitmap> SpriteImage::tile(int width, int height, int column, int row) const {
-  if (!vector() || width <= 0 || height <= 0 || column < 0 || row < 0) return nullptr;
-  const int x = column * kTileSide, y = row * kTileSide;
-  if (x >= width || y >= height) return nullptr;
-  const int w = std::min(kTileSide, width - x), h = std::min(kTileSide, height - y);
-  std::lock_guard lock(mutex_);
-  const auto it = std::find_if(tiles_.begin(), tiles_.end(), [&](const Tile& t) {
-    return t.width == width && t.height == height && t.column == column && t.row == row;
-  });
-  if (it != tiles_.end()) {
-    std::rotate(it, it + 1, tiles_.end());
-    return tiles_.back().raster;
-  }
-  const float fw = static_cast<float>(width), fh = static_cast<float>(height);
-  const std::string region =
-      regionSvg(svg_, static_cast<float>(x) / fw, static_cast<float>(y) / fh,
-                static_cast<float>(w) / fw, static_cast<float>(h) / fh, w, h);
-  std::shared_ptr<const Bitmap> raster;
-  if (!region.empty()) {
-    if (SDL_Surface* s = loadSvg(region, w, h)) {
-      raster = bitmapFromSurface(s);
-      SDL_FreeSurface(s);
-    }
-  }
-  if (raster && (raster->width() != w || raster->height() != h)) raster = nullptr;
-  if (tiles_.size() >= kTiles) tiles_.erase(tiles_.begin());
-  tiles_.push_back({width, height, column, row, raster});
-  return raster;
-}
-
-size_t SpriteImage::cachedTiles() const {
-  std::lock_guard lock(mutex_);
-  return tiles_.size();
-}
-
 size_t SpriteImage::cachedRasters() const {
   std::lock_guard lock(mutex_);
   return rasters_.size();
@@ -257,7 +167,15 @@ std::shared_ptr<const Bitmap> SpriteImage::rasterise(int step) const {
   step = std::clamp(step, -6 * static_cast<int>(kStepsPerOctave), maxStep);
   std::lock_guard lock(mutex_);
   if (auto it = rasters_.find(step); it != rasters_.end()) return it->second;
-  const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
+  float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
+  if (step == maxStep) {
+    // The largest raster is smaller than asked for anyway: a little smaller still where that makes
+    // both sides whole at one scale, so that an edge-to-edge opaque picture (the ground) stays
+    // opaque to its last row and column and is copied without blending.
+    const int common = std::gcd(width_, height_);
+    const float whole = std::floor(scale * static_cast<float>(common)) / static_cast<float>(common);
+    if (whole > 0 && whole >= scale * 0.98f) scale = whole;
+  }
   const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
   std::shared_ptr<const Bitmap> raster = rasteriseAt(w, h);

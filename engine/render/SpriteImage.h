@@ -32,15 +32,6 @@ class SpriteImage {
   // An SVG rasterised at exactly `width` x `height` pixels, the last kExactSizes sizes cached; null
   // for a PNG, a size past kMaxSide, or when the rasteriser gives another size.
   std::shared_ptr<const Bitmap> rasterSized(int width, int height) const;
-  // A picture drawn larger than kMaxSide is drawn in square tiles of kTileSide pixels, each
-  // rasterised from its region of the SVG when first drawn: the tile at column `column`, row `row`
-  // of the picture at width x height (tiles at the right and bottom edges are smaller). Null for a
-  // PNG, a tile outside the picture, or an SVG whose root does not give its size in whole pixels.
-  // The last kTiles tiles are kept.
-  std::shared_ptr<const Bitmap> tile(int width, int height, int column, int row) const;
-  size_t cachedTiles() const;
-  static constexpr int kTileSide = 256;
-  static constexpr size_t kTiles = 48;
   // How many SVG rasters are cached.
   size_t cachedRasters() const;
 
@@ -63,11 +54,6 @@ class SpriteImage {
     std::shared_ptr<const Bitmap> raster;  // null when the rasteriser gave another size
   };
   mutable std::vector<ExactSize> exact_;  // the most recently used last
-  struct Tile {
-    int width, height, column, row;
-    std::shared_ptr<const Bitmap> raster;
-  };
-  mutable std::vector<Tile> tiles_;  // the most recently used last
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderQueue.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteImage.h"
 
@@ -158,54 +157,6 @@ TEST(ExactRasterTest, NaturalSizeOfAnSvg) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width(), c.width);
     EXPECT_EQ(image->height(), c.height);
-  }
-}
-
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-// A picture far larger than one raster may be (the farm's ground) is drawn in tiles of its exact
-// size, only those in view: its four coloured quarters land where they belong, across tile seams,
-// mirrored too.
-TEST(ExactRasterTest, ALargePictureIsDrawnInTilesOfWhatIsInView) {
-  const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400' viewBox='0 0 400 400'>"
-      "<rect width='200' height='200' fill='#ff0000'/><rect x='200' width='200' height='200' "
-      "fill='#00ff00'/><rect y='200' width='200' height='200' fill='#0000ff'/><rect x='200' "
-      "y='200' width='200' height='200' fill='#ffffff'/></svg>";
-  for (const float mirror : {1.0f, -1.0f}) {
-    SCOPED_TRACE(mirror);
-    auto image = SpriteImage::fromSvg(svg, "quarters");
-    auto sprite = std::make_shared<Sprite>(image);
-    auto backend = SdlRenderBackend::offscreen(540, 960);
-    Painter painter;
-    RenderQueue queue;
-    // 4 units at 700 pixels a unit: 2,800 pixels a side, its centre at the target's centre.
-    queue.submitSprite({.sprite = sprite, .scale = {mirror, 1}});
-    queue.sort();
-    painter.paint(queue, *backend, {.eye = {0, 0}, .pixelsPerUnit = 700}, Color::black());
-    const Color left = mirror > 0 ? Color::red() : Color::green();
-    const Color right = mirror > 0 ? Color::green() : Color::red();
-    EXPECT_TRUE(testing::near(backend->readPixel(100, 100), left));
-    EXPECT_TRUE(testing::near(backend->readPixel(268, 478), left)) << "by the centre";
-    EXPECT_TRUE(testing::near(backend->readPixel(272, 478), right));
-    EXPECT_TRUE(
-        testing::near(backend->readPixel(100, 900), mirror > 0 ? Color::blue() : Color::white()));
-    EXPECT_TRUE(
-        testing::near(backend->readPixel(500, 900), mirror > 0 ? Color::white() : Color::blue()));
-    // The 540 x 960 pixels in view over 256-pixel tiles: 3 or 4 columns, 4 or 5 rows.
-    EXPECT_GE(image->cachedTiles(), 12u);
-    EXPECT_LE(image->cachedTiles(), 20u) << "of the 121 tiles of the whole picture";
-    // Seams: no column or row between tiles is left out.
-    for (int x = 0; x < 540; x += 7) {
-      EXPECT_GT(backend->readPixel(x, 300).a, 0.99f) << x;
-    }
-    for (int y = 0; y < 960; y += 7) {
-      EXPECT_GT(backend->readPixel(300, y).a, 0.99f) << y;
-    }
   }
 }
 
