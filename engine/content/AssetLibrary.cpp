@@ -90,9 +90,17 @@ std::shared_ptr<DefinitionAsset> AssetLibrary::definition(std::string_view path)
 }
 
 std::vector<std::shared_ptr<DefinitionAsset>> AssetLibrary::definitions(std::string_view folder) {
+  auto listed = folders_.find(folder);
+  if (listed == folders_.end()) {
+    std::vector<std::string> paths;
+    for (const ResourceEntry& e : store_.list(folder, ResourceKind::Definition)) {
+      paths.push_back(e.path);
+    }
+    listed = folders_.emplace(std::string(folder), std::move(paths)).first;
+  }
   std::vector<std::shared_ptr<DefinitionAsset>> out;
-  for (const ResourceEntry& e : store_.list(folder, ResourceKind::Definition)) {
-    if (auto d = definition(e.path)) out.push_back(std::move(d));
+  for (const std::string& path : listed->second) {
+    if (auto d = definition(path)) out.push_back(std::move(d));
   }
   return out;
 }

@@ -38,7 +38,7 @@ class AssetLibrary {
   // The definition asset at the path, or null when there is none (a missing file is not a
   // fault; a malformed one is reported once).
   std::shared_ptr<DefinitionAsset> definition(std::string_view path);
-  // Every definition asset below the folder, by path.
+  // Every definition asset below the folder, by path; the folder is listed once.
   std::vector<std::shared_ptr<DefinitionAsset>> definitions(std::string_view folder);
   template <class T>
   std::shared_ptr<T> load(std::string_view path);
@@ -77,6 +77,9 @@ class AssetLibrary {
 
   ResourceStore store_;
   std::map<std::string, std::shared_ptr<DefinitionAsset>, std::less<>> definitions_;
+  // Definition paths per listed folder: a scene of many objects that each ask for a folder's
+  // definitions (every crop plot its crop kinds) reads the folder once.
+  std::map<std::string, std::vector<std::string>, std::less<>> folders_;
   std::map<std::string, TemplateSlot, std::less<>> templates_;
   std::set<std::string, std::less<>> loadingTemplates_;
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts_;

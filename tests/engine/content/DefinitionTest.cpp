@@ -51,6 +51,11 @@ TEST(DefinitionTest, LoadAllReturnsAFolderOfOneKindInPathOrder) {
   EXPECT_EQ(crops[2]->name(), "b");
   EXPECT_EQ(crops[1], ProbeDef::loadAsset("Crops/a"));
   EXPECT_EQ(OtherDef::loadAll("Crops").size(), 1u);
+  // The library reads a folder once: objects that each ask (every crop plot of a farm) cost no
+  // walk of the folder after the first.
+  c.write("Crops/d.json", def(4));
+  EXPECT_EQ(engine::loadAll<ProbeDef>("Crops/").size(), 3u);
+  EXPECT_EQ(ProbeDef::loadAsset("Crops/d")->value, 4) << "a path asked for by name is still read";
 }
 
 TEST(DefinitionTest, ReferencesBetweenDefinitionsMayFormACycle) {
