@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/util/Log.h"
@@ -14,6 +15,7 @@
 #include "game/screens/AlertPopup.h"
 #include "game/screens/PopupClass.h"
 #include "game/screens/SeedSelector.h"
+#include "game/screens/StoreControl.h"
 #include "game/screens/StoreDisplay.h"
 #include "game/screens/ToolButton.h"
 #include "game/screens/ToolSelector.h"
@@ -144,6 +146,11 @@ engine::GameObject* TutorialBlock::SeedsPopup() {
   return engine::World::current()->find("SeedStore");
 }
 
+StoreControl* TutorialBlock::SeedStoreControl() {
+  engine::GameObject* popup = SeedsPopup();
+  return popup != nullptr ? popup->getComponent<StoreControl>() : nullptr;
+}
+
 StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {
   if (popup == nullptr) return nullptr;
   StoreDisplay* display = popup->getComponent<StoreDisplay>();
@@ -158,6 +165,13 @@ engine::GameObject* TutorialBlock::FirstStoreTile(engine::GameObject* popup) {
     if (tile->gameObject().activeSelf()) return &tile->gameObject();
   }
   return nullptr;
+}
+
+engine::Button* TutorialBlock::PointAtFirstOffer(engine::GameObject* popup) {
+  engine::GameObject* tile = FirstStoreTile(popup);
+  if (tile == nullptr) return nullptr;
+  PointAt(TutorialCanvas::HandType::Select, tile, 150);
+  return tile->getComponentInChildren<engine::Button>();
 }
 
 void TutorialBlock::PointAt(TutorialCanvas::HandType type, const engine::GameObject* target,
