@@ -13,6 +13,7 @@
 #include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
 #include "game/screens/AlertPopup.h"
+#include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
 #include "game/screens/SeedSelector.h"
 #include "game/screens/StoreControl.h"
@@ -112,6 +113,8 @@ engine::GameObject* TutorialBlock::SeedSelectorObject() {
 }
 
 float TutorialBlock::Opacity(const engine::GameObject* popup) {
+  // A popup closed without an animation is switched off with its opacity left as it was.
+  if (popup != nullptr && !popup->activeInHierarchy()) return 0;
   const engine::CanvasGroup* group =
       popup != nullptr ? popup->getComponent<engine::CanvasGroup>() : nullptr;
   if (group == nullptr) {
@@ -143,6 +146,8 @@ void TutorialBlock::TapListener(const std::string& event) {
 }
 
 engine::GameObject* TutorialBlock::SeedsPopup() {
+  // A closed popup may be switched off, out of reach of a search by name.
+  if (const PopupClass* popup = MenuManager::GetMenu("SeedStore")) return &popup->gameObject();
   return engine::World::current()->find("SeedStore");
 }
 
