@@ -39,14 +39,14 @@ using Events = std::vector<std::string>;
 
 // A plot named `name` in `state`.
 std::string Plot(const std::string& name, const std::string& state) {
-  return R"({"name": ")" + name + R"(", "components": [{"type": "CropControl", "fields": {"state": ")" +
-         state + R"("}}]})";
+  return R"({"name": ")" + name +
+         R"(", "components": [{"type": "CropControl", "fields": {"state": ")" + state + R"("}}]})";
 }
 // A drop of item `id` named `name`, lying about unless `hidden`.
 std::string Drop(const std::string& name, int id, bool hidden = false) {
   return R"({"name": ")" + name + R"(", "active": )" + (hidden ? "false" : "true") +
-         R"(, "components": [{"type": "DropItemControl", "fields": {"id": )" +
-         std::to_string(id) + "}}]}";
+         R"(, "components": [{"type": "DropItemControl", "fields": {"id": )" + std::to_string(id) +
+         "}}]}";
 }
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;
@@ -58,7 +58,9 @@ std::string Join(const std::vector<std::string>& parts) {
 // drops), the tutorial with `lessons` (block objects) and a probe "Next", the overlay, the tool
 // selector, the seed selector, the seed store (`tiles` carrot offers), the upgrade popup, the
 // welcome popup "BFD", the farm house, the sale bin "Bin" and a second bin.
-std::string Scene(const std::string& field, const std::string& lessons, int tiles) {
+std::string Scene(const std::string& field, const std::string& lessons, int tiles, bool probe) {
+  const std::string next =
+      probe ? R"(, {"name": "Next", "components": [{"type": "ProbeBlock"}]})" : "";
   return R"({"kind": "Scene", "objects": [)" + ManagersJson() + R"(,
   {"name": "FarmManager", "components": [{"type": "FarmManager",
       "fields": {"objDatas": ["Field"], "StoreField": "Field"}}]},
@@ -70,7 +72,7 @@ std::string Scene(const std::string& field, const std::string& lessons, int tile
   {"name": "Tutorial", "components": [{"type": "TutorialManager",
       "fields": {"tutorialCanvas": "Overlay"}}],
    "children": [)" +
-         lessons + R"(, {"name": "Next", "components": [{"type": "ProbeBlock"}]}]},
+         lessons + next + R"(]},
   )" + OverlayJson() +
          R"(,
   {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
@@ -120,8 +122,9 @@ class NumberedLessonsTest : public game_test::GameTest {
         "components": [{"type": "MobObj", "fields": {"maxGrowth": 10, "maxLife": 20}}]}})");
     ProbeBlock::Triggered().clear();
   }
-  void Start(const std::string& field, const std::string& lessons, int tiles = 2) {
-    content.write("Scenes/Lessons.json", Scene(field, lessons, tiles));
+  void Start(const std::string& field, const std::string& lessons, int tiles = 2,
+             bool probe = true) {
+    content.write("Scenes/Lessons.json", Scene(field, lessons, tiles, probe));
     LoadScene("Lessons");
     tw.step();
   }
@@ -203,8 +206,7 @@ struct LessonCase {
   int tiles = 2;
 };
 
-class LessonTable : public NumberedLessonsTest, public ::testing::WithParamInterface<LessonCase> {
-};
+class LessonTable : public NumberedLessonsTest, public ::testing::WithParamInterface<LessonCase> {};
 
 TEST_P(LessonTable, TriggerAndEnding) {
   const LessonCase& c = GetParam();
@@ -374,6 +376,46 @@ void Water(NumberedLessonsTest& t, int plots, int carrots) {
   EXPECT_FALSE(t.OverlayShown());
 }
 
+// Nothing is left to water: the lesson ends with the sale's events and the farm opened up.
+void NothingToWater(NumberedLessonsTest& t, bool goneBeforeTheCan) {
+  if (goneBeforeTheCan) {
+    t.tw.run(0.75f);
+    t.Plant("Field/P0", pondaro::CropControl::states::damp);
+    t.Choose("Can");
+  } else {
+    t.tw.run(0.55f);
+    EXPECT_TRUE(t.tw.log().contains("End"));
+  }
+  EXPECT_TRUE(t.BinOpen("Bin"));
+  EXPECT_TRUE(t.BinOpen("BatchBin"));
+  EXPECT_TRUE(t.world().find("FarmHouse")->getComponent<pondaro::UpgradableControl>()->enabled());
+  EXPECT_FALSE(t.OverlayShown());
+  EXPECT_EQ(t.Guided(), "");
+}
+
+// The first egg's hatch ends the egg lesson; without an egg it waits for one.
+void HatchEgg(NumberedLessonsTest& t, bool egg) {
+  t.tw.run(0.15f);
+  EXPECT_EQ(t.tw.log().contains("Trigger egg"), egg);
+  if (!egg) {
+    t.tw.run(2);
+    EXPECT_FALSE(t.tw.log().contains("Trigger egg"));
+    t.world().find("Field/Drops")->transform().find("Egg")->gameObject().setActive(true);
+    t.tw.run(1.1f);
+    EXPECT_TRUE(t.tw.log().contains("Trigger egg")) << "the egg that came is the first";
+  }
+  EXPECT_FALSE(t.Recorded("Lesson"));
+  t.world().find("Field/Drops/Egg")->getComponent<pondaro::SpawnEgg>()->OnHatchEgg.raise();
+  t.tw.step();
+  EXPECT_FALSE(t.OverlayShown());
+}
+
+std::string Egg(bool hidden) {
+  return R"({"name": "Drops", "children": [{"name": "Egg", "active": )" +
+         std::string(hidden ? "false" : "true") +
+         R"(, "components": [{"type": "SpawnEgg", "fields": {"time": 300}}]}]})";
+}
+
 // Planted plots P0... and carrot drops C0... lying about.
 std::string Planted(int plots, int carrots) {
   std::vector<std::string> field;
@@ -390,8 +432,8 @@ const std::vector<LessonCase> kLessons = {
      Events{"FirstCutGrass_4", "EndCutGrass_5"}, true, false},
     {"FirstWalkGoesOnWithFourDrops", kWalk, kGrass, [](auto& t) { Walk(t, 4, false); },
      Events{"FirstCutGrass_4"}, false, false},
-    {"FirstWalkWithoutASingleDropHasNoFirstCut", kWalk, kGrass,
-     [](auto& t) { Walk(t, 5, true); }, Events{"EndCutGrass_5"}, true, false},
+    {"FirstWalkWithoutASingleDropHasNoFirstCut", kWalk, kGrass, [](auto& t) { Walk(t, 5, true); },
+     Events{"EndCutGrass_5"}, true, false},
     {"PickUpLeadsFromDropToDropAndEndsWithTheSale", kPickUp,
      R"({"name": "Drops", "children": [)" + Join({Drop("G0", 1), Drop("G1", 1)}) + "]}",
      [](auto& t) { PickUp(t, 2); },
@@ -401,17 +443,21 @@ const std::vector<LessonCase> kLessons = {
      [](auto& t) { PickUp(t, 0); }, Events{"SelectedBasket_6", "EndPickUpGrass_8", "GassSold_9"},
      true, true},
     {"RepairIsFreeAndBringsADuck", kRepair, "", [](auto& t) { Repair(t); },
-     Events{"RepairTool_10", "OpenedUpgradablePopup_11", "Upgrade_12", "ClosedBFD_13"}, true,
-     true},
+     Events{"RepairTool_10", "OpenedUpgradablePopup_11", "Upgrade_12", "ClosedBFD_13"}, true, true},
     {"BuySeedsEndsWithTheFirstOffer", kSeeds, "", [](auto& t) { BuySeeds(t, true); },
      Events{"TapSeedsSelector", "OpenedSeedsPopup"}, true, true},
     {"BuySeedsWithAnEmptyStoreStopsThere", kSeeds, "", [](auto& t) { BuySeeds(t, false); },
      Events{"TapSeedsSelector", "OpenedSeedsPopup"}, false, false, 0},
-    {"PlantingOneSeedAtATime", kPlant, "", [](auto& t) { PlantSeeds(t, 3, {2, 1, 0}); },
+    {"PlantingOneSeedAtATime", kPlant, "",
+     [](auto& t) {
+       PlantSeeds(t, 3, {2, 1, 0});
+     },
      Events{"SelectPlow_16", "FirstSeed_17", "LastSeed_18"}, true, true},
     {"PlantingTwoSeedsAtOnceSendsNoFirstSeedButEnds", kPlant, "",
-     [](auto& t) { PlantSeeds(t, 3, {1, 0}); }, Events{"SelectPlow_16", "LastSeed_18"}, true,
-     true},
+     [](auto& t) {
+       PlantSeeds(t, 3, {1, 0});
+     },
+     Events{"SelectPlow_16", "LastSeed_18"}, true, true},
     {"PlantingWithoutSeedsEnds", kPlant, "", [](auto& t) { PlantSeeds(t, 0, {}); },
      Events{"SelectPlow_16", "LastSeed_18"}, true, true},
     {"WateringHarvestsAndSellsWithoutStartingAnother", kWater, Planted(2, 1),
@@ -419,9 +465,97 @@ const std::vector<LessonCase> kLessons = {
      Events{"SelectedCan_19", "FirstWateredSeed_20", "LastWateredSeed_21", "SelectedBasket_22",
             "FirstPickUpCarrot_23", "LastPickUpCarrot_24", "CarrotsSold_25"},
      false, true},
+    {"WateringWithNothingPlantedEndsAtOnce", kWater, Planted(0, 1),
+     [](auto& t) { NothingToWater(t, false); }, Events{"LastPickUpCarrot_24", "CarrotsSold_25"},
+     false, true},
+    {"WateringWhosePlotsWentMeanwhileOpensTheFarmAgain", kWater, Planted(1, 0),
+     [](auto& t) { NothingToWater(t, true); },
+     Events{"SelectedCan_19", "LastPickUpCarrot_24", "CarrotsSold_25"}, false, true},
+    {"TheFirstEggsHatchEndsTheEggLesson", kEgg, Egg(false), [](auto& t) { HatchEgg(t, true); },
+     Events{}, false, true},
+    {"WithoutAnEggTheEggLessonWaitsForOne", kEgg, Egg(true), [](auto& t) { HatchEgg(t, false); },
+     Events{}, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonTable, ::testing::ValuesIn(kLessons),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+const std::string kSickle = R"(
+  {"name": "Cut", "components": [{"type": "TutorialCutBlock",
+      "fields": {"nextBlock": "Tutorial/Walk", "tool": "Tools/Sickle"}}]},
+  {"name": "Walk", "components": [{"type": "TutorialFirstWalkBlock",
+      "fields": {"nextBlock": "Tutorial/Next"}}]})";
+
+TEST_F(NumberedLessonsTest, QuittingDuringTheFirstWalkStartsAgainAtTheFirstLesson) {
+  Start(Plot("Grass", "grass"), kSickle);
+  tw.run(0.55f);
+  Choose("Sickle");
+  tw.run(0.55f);
+  ASSERT_TRUE(tw.log().contains("Tutorial First Walk"));
+  EXPECT_FALSE(Recorded("Cut"));
+  EXPECT_FALSE(Recorded("Walk"));
+  tw.log().clear();
+  Restart("Lessons");
+  tw.step();
+  EXPECT_TRUE(tw.log().contains("lastBlock Cut"));
+  EXPECT_TRUE(tw.log().contains("Trigger step: Cut (TutorialCutBlock)"));
+  EXPECT_FALSE(tw.log().contains("Tutorial First Walk"));
+}
+
+TEST_F(NumberedLessonsTest, SellingTheGrassRecordsTheTwoLessonsBeforeForTheNextStart) {
+  Start(R"({"name": "Drops", "children": [)" + Drop("G0", 1) + "]}",
+        R"({"name": "Cut", "components": [{"type": "ProbeBlock"}]},
+           {"name": "Walk", "components": [{"type": "ProbeBlock"}]},
+           {"name": "Lesson", "components": [)" +
+            kPickUp + "]}");
+  ASSERT_EQ(ProbeBlock::Triggered(), Events{"Cut"});
+  pondaro::TutorialManager::main->Trigger(
+      pondaro::TutorialManager::main->TutorialBlocks()[2].get());
+  PickUp(*this, 1);
+  EXPECT_TRUE(Recorded("Lesson"));
+  EXPECT_TRUE(Recorded("Cut"));
+  EXPECT_TRUE(Recorded("Walk"));
+  EXPECT_EQ(ProbeBlock::Triggered(), (Events{"Cut", "Next"}));
+  ProbeBlock::Triggered().clear();
+  Restart("Lessons");
+  tw.step();
+  EXPECT_EQ(ProbeBlock::Triggered(), Events{"Next"}) << "the first unfinished block";
+}
+
+TEST_F(NumberedLessonsTest, APickUpLessonAloneRecordsWhatTheListHas) {
+  Start(R"({"name": "Drops", "children": [)" + Drop("G0", 1) + "]}",
+        R"({"name": "Lesson", "components": [)" + kPickUp + "]}", 2, false);
+  PickUp(*this, 1);
+  EXPECT_TRUE(Recorded("Lesson"));
+  EXPECT_EQ(engine::prefs().getInt("TutorialFinished", 0), 1);
+  EXPECT_TRUE(pondaro::TutorialManager::main->TutorialFinished());
+}
+
+TEST_F(NumberedLessonsTest, LosingFocusWhileTheWelcomeIsAwaitedTellsOfItsCloseOnce) {
+  Start("", R"({"name": "Lesson", "components": [)" + kRepair + "]}");
+  tw.run(0.15f);
+  Choose("Hammer");
+  Open("UpgradePopup");
+  Click("UpgradePopup/Accept");
+  tw.run(0.2f);
+  tw.focus(false);
+  tw.focus(false);
+  tw.focus(true);
+  tw.step();
+  const Events upgraded = {"RepairTool_10", "OpenedUpgradablePopup_11", "Upgrade_12",
+                           "ClosedBFD_13"};
+  EXPECT_EQ(game_test::AnalyticsEvents(), upgraded);
+  EXPECT_TRUE(ProbeBlock::Triggered().empty()) << "the welcome is still shown";
+  tw.run(1.6f);
+  Close("BFD");
+  Events closed = upgraded;
+  closed.push_back("ClosedBFD_13");
+  EXPECT_EQ(game_test::AnalyticsEvents(), closed) << "the close tells of it again";
+  EXPECT_EQ(ProbeBlock::Triggered(), Events{"Next"});
+}
 
 }  // namespace
