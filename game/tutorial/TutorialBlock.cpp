@@ -153,7 +153,11 @@ engine::GameObject* TutorialBlock::SeedsPopup() {
 
 StoreControl* TutorialBlock::SeedStoreControl() {
   engine::GameObject* popup = SeedsPopup();
-  return popup != nullptr ? popup->getComponent<StoreControl>() : nullptr;
+  if (popup == nullptr) return nullptr;
+  if (StoreControl* own = popup->getComponent<StoreControl>()) return own;
+  // The farm's seed store keeps its stores on its tabs; its display names the one it shows.
+  const StoreDisplay* display = StoreDisplayOf(popup);
+  return display != nullptr ? display->store.get() : nullptr;
 }
 
 StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {

@@ -79,9 +79,6 @@ engine::Routine TutorialRepairBlock::DuckGift() {
   engine::GameObject* made = engine::World::current()->instantiate(*original, field);
   made->setName(original->name());
   made->transform().setLocalPosition({kDuckX, kDuckY, 0});
-  // The welcome of a new friend is the lesson's reward.
-  if (PopupClass* welcome = MenuManager::GetMenu(kRewardPopup))
-    welcome->CallMenuAnim("PetEnter", true);
   const engine::Ref<MobObj> duck = made->getComponent<MobObj>();
   co_await engine::wait::seconds(0.1f);
   if (MobObj* gift = duck.get()) {

@@ -56,8 +56,8 @@ std::string Join(const std::vector<std::string>& parts) {
 
 // The farm of the lessons: the farmer with a pile and a compass, the field (`field`: plots and
 // drops), the tutorial with `lessons` (block objects) and a probe "Next", the overlay, the tool
-// selector, the seed selector, the seed store (`tiles` carrot offers), the upgrade popup, the
-// welcome popup "BFD", the farm house, the sale bin "Bin" and a second bin.
+// selector, the seed selector, the seed store (its seeds tab offers carrots; `tiles` tiles), the
+// upgrade popup, the reward popup "BFD", the farm house, the sale bin "Bin" and a second bin.
 std::string Scene(const std::string& field, const std::string& lessons, int tiles, bool probe) {
   const std::string next =
       probe ? R"(, {"name": "Next", "components": [{"type": "ProbeBlock"}]})" : "";
@@ -86,10 +86,12 @@ std::string Scene(const std::string& field, const std::string& lessons, int tile
    "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "PopupClass", "fields": {"popupGroup": "SeedStore"}},
-      {"type": "StoreControl", "fields": {"sellItems": [{"item": "Items/Carrot", "amount": 5,
-          "price": 5}]}},
-      {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List"}}],
-   "children": [{"name": "List", "children": [)" +
+      {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List",
+          "store": "SeedStore/SeedsTab"}}],
+   "children": [
+     {"name": "SeedsTab", "components": [{"type": "StoreControl", "fields": {"sellItems": [
+         {"item": "Items/Carrot", "amount": 5, "price": 5}]}}]},
+     {"name": "List", "children": [)" +
          tutorial_test::StoreTilesJson(tiles) + R"(]}]},
   {"name": "UpgradePopup", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "PopupClass", "fields": {"popupGroup": "UpgradePopup",
@@ -301,7 +303,8 @@ void Repair(NumberedLessonsTest& t) {
   auto* mob = duck->getComponent<pondaro::MobObj>();
   EXPECT_EQ(mob->growthNow, 9);
   EXPECT_EQ(mob->lifeNow, 19);
-  EXPECT_TRUE(t.Popup("BFD").IsOpen()) << "the duck is welcomed";
+  // The level-up shows its reward.
+  t.Open("BFD");
   EXPECT_EQ(t.Guided(), "");
   t.tw.run(1.55f);
   EXPECT_EQ(t.Hand().substr(0, 7), "Select ");
@@ -541,6 +544,7 @@ TEST_F(NumberedLessonsTest, LosingFocusWhileTheWelcomeIsAwaitedTellsOfItsCloseOn
   Choose("Hammer");
   Open("UpgradePopup");
   Click("UpgradePopup/Accept");
+  Open("BFD");
   tw.run(0.2f);
   tw.focus(false);
   tw.focus(false);
