@@ -42,11 +42,7 @@ void BuyingSeedsBlock2::OnPurchaseSeed() {
   if (engine::Button* button = firstButton.get())
     button->clicked.remove(this, &BuyingSeedsBlock2::OnPurchased);
   AnalyticsManager::SendAnalytic("PurchasedSeed");
-  if (engine::GameObject* popup = SeedsPopup()) {
-    if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
-  }
-  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
-  GameManager::SetState(GameManager::gamestate::Play);
+  CloseSeedStore();
   StartNext(nextBlock.get());
   RecordDone();
 }

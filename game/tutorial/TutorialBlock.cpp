@@ -151,6 +151,14 @@ engine::GameObject* TutorialBlock::SeedsPopup() {
   return engine::World::current()->find("SeedStore");
 }
 
+void TutorialBlock::CloseSeedStore() {
+  if (engine::GameObject* popup = SeedsPopup()) {
+    if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
+  }
+  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
+  GameManager::SetState(GameManager::gamestate::Play);
+}
+
 StoreControl* TutorialBlock::SeedStoreControl() {
   engine::GameObject* popup = SeedsPopup();
   if (popup == nullptr) return nullptr;

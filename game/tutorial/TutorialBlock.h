@@ -57,6 +57,8 @@ class TutorialBlock : public engine::Component {
   static engine::GameObject* SeedSelectorObject();
   // The seed store's popup, "SeedStore", or null.
   static engine::GameObject* SeedsPopup();
+  // Closes the seed store after the lesson's purchase, hides the hand and lets the player act.
+  static void CloseSeedStore();
   // The store on the seed store's popup, or null.
   static StoreControl* SeedStoreControl();
   // The store display on `popup` or below it, or null.

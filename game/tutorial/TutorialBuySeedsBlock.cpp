@@ -35,11 +35,7 @@ engine::Routine TutorialBuySeedsBlock::PointAtOffer() {
 void TutorialBuySeedsBlock::OnPurchaseSeed() {
   if (engine::Button* button = firstButton.get())
     button->clicked.remove(this, &TutorialBuySeedsBlock::Purchased);
-  if (engine::GameObject* popup = seedsPopup.get()) {
-    if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
-  }
-  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
-  GameManager::SetState(GameManager::gamestate::Play);
+  CloseSeedStore();
   StartNext(nextBlock.get());
   RecordDone();
 }
