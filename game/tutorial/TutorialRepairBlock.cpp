@@ -45,8 +45,10 @@ engine::Routine TutorialRepairBlock::Run() {
   Guide(engine::World::current()->find(kHouse));
   GameManager::SetState(GameManager::gamestate::Play);
   FreeFirstRepair();
-  popup = MenuManager::GetMenu(kUpgradePopup);
-  co_await engine::wait::until([this] { return popup && Opacity(&popup->gameObject()) >= 1; });
+  co_await engine::wait::until([this] {
+    if (!popup) popup = MenuManager::GetMenu(kUpgradePopup);
+    return popup && Opacity(&popup->gameObject()) >= 1;
+  });
   AnalyticsManager::SendAnalytic("OpenedUpgradablePopup_11");
   LessonWorld::EnableUpgradables();
   engine::Button* accept = AcceptButton();
