@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/web/WebViewBackend.h"
+#include "game/tutorial/TutorialManager.h"
 #include "ludex/Ludex.h"
 #include "ludex/LudexDevice.h"
 #include "ludex/LudexSettings.h"
@@ -91,6 +92,22 @@ void useSimulatedAds(const engine::RuntimeOptions& options) {
   engine::AdsService::setCurrent(std::move(ads));
 }
 
+// --tutorial chooses the series of lessons that the farm's tutorial runs.
+bool chooseTutorial(const engine::RuntimeOptions& options) {
+  const auto flag = options.settings.find("tutorial");
+  if (flag == options.settings.end()) {
+    TutorialManager::seriesOverride.reset();
+    return true;
+  }
+  if (flag->second != "main" && flag->second != "numbered") {
+    engine::log::error("--tutorial " + flag->second + ": main or numbered");
+    return false;
+  }
+  TutorialManager::seriesOverride =
+      std::string("Prefabs/Tutorial/") + (flag->second == "main" ? "MainSeries" : "NumberedSeries");
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<engine::Platform> makePlatform(engine::RuntimeOptions& options) {
@@ -105,7 +122,7 @@ engine::Runtime::Hooks runtimeHooks(const engine::Runtime& runtime) {
     useAssetsFolder(options);
     const auto sceneFlag = options.settings.find("scene");
     const std::string scene = sceneFlag != options.settings.end() ? sceneFlag->second : "Farm";
-    if (!sceneExists(scene)) return false;
+    if (!sceneExists(scene) || !chooseTutorial(options)) return false;
     if (g_platform != nullptr) engine::installPresentation(world, *g_platform);
     engine::AudioOutput::useDevice(options.headless);
     engine::SceneManager::install(world);

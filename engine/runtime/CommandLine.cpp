@@ -6,7 +6,8 @@ namespace engine {
 namespace {
 
 // Flags that take a value and are passed on to other layers.
-constexpr const char* kPassThrough[] = {"ludex-host", "ludex-key", "ludex-secret", "scene", "ads"};
+constexpr const char* kPassThrough[] = {"ludex-host", "ludex-key", "ludex-secret",
+                                        "scene",      "ads",       "tutorial"};
 
 bool parseNumber(const std::string& s, long long& out) {
   const char* end = s.data() + s.size();
@@ -33,6 +34,7 @@ std::string CommandLine::usage() {
          "  --ludex-key KEY       application key\n"
          "  --ludex-secret SECRET application secret\n"
          "  --ads OUTCOME         fix every rewarded ad's outcome: complete, skip or fail\n"
+         "  --tutorial SERIES     the farm's tutorial lessons: main or numbered\n"
          "  --help                show this text\n";
 }
 

@@ -30,11 +30,8 @@ engine::Routine BuyingSeedsBlock2::PointAtSelector() {
 
 engine::Routine BuyingSeedsBlock2::PointAtOffer() {
   co_await PopupWait(SeedsPopup());
-  engine::GameObject* tile = FirstStoreTile(SeedsPopup());
   // An empty store list has nothing to buy: the lesson stops at the open store.
-  if (tile == nullptr) co_return;
-  PointAt(TutorialCanvas::HandType::Select, tile, 150);
-  firstButton = tile->getComponentInChildren<engine::Button>();
+  firstButton = PointAtFirstOffer(SeedsPopup());
   if (engine::Button* button = firstButton.get())
     button->clicked.add(this, &BuyingSeedsBlock2::OnPurchased);
 }
@@ -45,11 +42,7 @@ void BuyingSeedsBlock2::OnPurchaseSeed() {
   if (engine::Button* button = firstButton.get())
     button->clicked.remove(this, &BuyingSeedsBlock2::OnPurchased);
   AnalyticsManager::SendAnalytic("PurchasedSeed");
-  if (engine::GameObject* popup = SeedsPopup()) {
-    if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
-  }
-  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
-  GameManager::SetState(GameManager::gamestate::Play);
+  CloseSeedStore();
   StartNext(nextBlock.get());
   RecordDone();
 }

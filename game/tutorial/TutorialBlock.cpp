@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/util/Log.h"
@@ -12,8 +13,10 @@
 #include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
 #include "game/screens/AlertPopup.h"
+#include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
 #include "game/screens/SeedSelector.h"
+#include "game/screens/StoreControl.h"
 #include "game/screens/StoreDisplay.h"
 #include "game/screens/ToolButton.h"
 #include "game/screens/ToolSelector.h"
@@ -110,6 +113,8 @@ engine::GameObject* TutorialBlock::SeedSelectorObject() {
 }
 
 float TutorialBlock::Opacity(const engine::GameObject* popup) {
+  // A popup closed without an animation is switched off with its opacity left as it was.
+  if (popup != nullptr && !popup->activeInHierarchy()) return 0;
   const engine::CanvasGroup* group =
       popup != nullptr ? popup->getComponent<engine::CanvasGroup>() : nullptr;
   if (group == nullptr) {
@@ -141,7 +146,26 @@ void TutorialBlock::TapListener(const std::string& event) {
 }
 
 engine::GameObject* TutorialBlock::SeedsPopup() {
+  // A closed popup may be switched off, out of reach of a search by name.
+  if (const PopupClass* popup = MenuManager::GetMenu("SeedStore")) return &popup->gameObject();
   return engine::World::current()->find("SeedStore");
+}
+
+void TutorialBlock::CloseSeedStore() {
+  if (engine::GameObject* popup = SeedsPopup()) {
+    if (PopupClass* seeds = popup->getComponent<PopupClass>()) seeds->OffMenu();
+  }
+  if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
+  GameManager::SetState(GameManager::gamestate::Play);
+}
+
+StoreControl* TutorialBlock::SeedStoreControl() {
+  engine::GameObject* popup = SeedsPopup();
+  if (popup == nullptr) return nullptr;
+  if (StoreControl* own = popup->getComponent<StoreControl>()) return own;
+  // The farm's seed store keeps its stores on its tabs; its display names the one it shows.
+  const StoreDisplay* display = StoreDisplayOf(popup);
+  return display != nullptr ? display->store.get() : nullptr;
 }
 
 StoreDisplay* TutorialBlock::StoreDisplayOf(engine::GameObject* popup) {
@@ -158,6 +182,13 @@ engine::GameObject* TutorialBlock::FirstStoreTile(engine::GameObject* popup) {
     if (tile->gameObject().activeSelf()) return &tile->gameObject();
   }
   return nullptr;
+}
+
+engine::Button* TutorialBlock::PointAtFirstOffer(engine::GameObject* popup) {
+  engine::GameObject* tile = FirstStoreTile(popup);
+  if (tile == nullptr) return nullptr;
+  PointAt(TutorialCanvas::HandType::Select, tile, 150);
+  return tile->getComponentInChildren<engine::Button>();
 }
 
 void TutorialBlock::PointAt(TutorialCanvas::HandType type, const engine::GameObject* target,

@@ -6,12 +6,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Button.h"
 #include "game/tutorial/TutorialCanvas.h"
 
 namespace pondaro {
 
 class ToolClass;
 class StoreDisplay;
+class StoreControl;
 
 // One lesson of the tutorial. The manager starts it; a concrete block runs its steps, starts the
 // block that follows it and records itself as done. The steps that several lessons share live
@@ -55,10 +57,17 @@ class TutorialBlock : public engine::Component {
   static engine::GameObject* SeedSelectorObject();
   // The seed store's popup, "SeedStore", or null.
   static engine::GameObject* SeedsPopup();
+  // Closes the seed store after the lesson's purchase, hides the hand and lets the player act.
+  static void CloseSeedStore();
+  // The store on the seed store's popup, or null.
+  static StoreControl* SeedStoreControl();
   // The store display on `popup` or below it, or null.
   static StoreDisplay* StoreDisplayOf(engine::GameObject* popup);
   // The first tile of `popup`'s store list, or null for an empty list.
   static engine::GameObject* FirstStoreTile(engine::GameObject* popup);
+  // Points the tapping hand at the first tile of `popup`'s store list, framing it 150 × 150;
+  // the tile's button, or null for an empty list.
+  static engine::Button* PointAtFirstOffer(engine::GameObject* popup);
   // Points the `type` hand at `target`, framing it `size` × `size`.
   static void PointAt(TutorialCanvas::HandType type, const engine::GameObject* target, int size);
   // Points the farmer's compass at `target`; a missing target (an empty list's first) unguides.

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "engine/content/AssetLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/util/Log.h"
 #include "game/tutorial/TutorialBlock.h"
@@ -12,6 +14,7 @@
 namespace pondaro {
 
 engine::Ref<TutorialManager> TutorialManager::main;
+std::optional<std::string> TutorialManager::seriesOverride;
 
 namespace {
 // Whether the object and every ancestor up to `root` are switched on.
@@ -26,6 +29,7 @@ bool activeUpTo(const engine::GameObject& object, const engine::GameObject& root
 
 void TutorialManager::awake() {
   main = this;
+  LoadSeries();
   CollectBlocks();
   TriggerFirstBlock();
 }
@@ -34,6 +38,25 @@ void TutorialManager::start() {
   // The overlay may have been switched on by the scene after this manager was created.
   if (hideOverlay_) HideOverlay();
   if (TutorialBlock* block = std::exchange(firstBlock_, nullptr).get()) Trigger(block);
+}
+
+void TutorialManager::LoadSeries() {
+  if (seriesOverride) {
+    // The chosen series runs alone: series placed in the scene are switched off.
+    for (engine::Transform* child : gameObject().transform().children()) {
+      if (!child->gameObject().getComponentsInChildren<TutorialBlock>(true).empty())
+        child->gameObject().setActive(false);
+    }
+  }
+  const std::string path = seriesOverride.value_or(series);
+  if (path.empty()) return;
+  engine::GameObject* original = engine::AssetLibrary::current().templateObject(path);
+  if (original == nullptr) {
+    engine::log::error("no tutorial series \"" + path + "\"");
+    return;
+  }
+  engine::GameObject* lessons = world().instantiate(*original, &transform());
+  lessons->setName(original->name());
 }
 
 void TutorialManager::CollectBlocks() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,17 @@ class TutorialManager : public engine::Component {
   std::string tutorialFinishedKey = "TutorialFinished";
   engine::Ref<TutorialCanvas> tutorialCanvas;
   bool tutorialFinished = false;
+  // The template of the series of lessons that is loaded below this object when it is created;
+  // empty for only the blocks placed below it.
+  std::string series;
+  // A series chosen for the run (the command line); it replaces `series` and the series placed
+  // below the manager.
+  static std::optional<std::string> seriesOverride;
 
   template <class V>
   void fields(V& v) {
     v("tutorialCanvas", tutorialCanvas);
+    v("series", series);
   }
 
   const std::vector<engine::Ref<TutorialBlock>>& TutorialBlocks() const { return tutorialBlocks; }
@@ -44,6 +52,7 @@ class TutorialManager : public engine::Component {
   void start() override;
 
  private:
+  void LoadSeries();
   void CollectBlocks();
   void HideOverlay();
 

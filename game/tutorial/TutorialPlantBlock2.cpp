@@ -22,8 +22,7 @@ void TutorialPlantBlock2::OnTrigger() {
 }
 
 void TutorialPlantBlock2::FindSeedStore() {
-  engine::GameObject* seedStore = engine::World::current()->find("SeedStore");
-  store = seedStore != nullptr ? seedStore->getComponent<StoreControl>() : nullptr;
+  store = SeedStoreControl();
   if (store && !store->sellItems.empty()) initSeeds = store->sellItems.front().item;
 }
 

@@ -6,11 +6,11 @@ using engine::CommandLine;
 
 TEST(CommandLineTest, ReadsEveryFlag) {
   std::string error;
-  auto o =
-      CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed=7",
-                          "--script", "s.txt", "--screenshot", "out.png", "--dev", "--ludex-host",
-                          "http://127.0.0.1:1", "--assets", "a", "--ads", "skip"},
-                         error);
+  auto o = CommandLine::parse(
+      {"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed=7", "--script", "s.txt",
+       "--screenshot", "out.png", "--dev", "--ludex-host", "http://127.0.0.1:1", "--assets", "a",
+       "--ads", "skip", "--tutorial", "numbered"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->dev);
@@ -22,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(o->assetsDir->string(), "a");
   EXPECT_EQ(o->settings.at("ludex-host"), "http://127.0.0.1:1");
   EXPECT_EQ(o->settings.at("ads"), "skip");
+  EXPECT_EQ(o->settings.at("tutorial"), "numbered");
 }
 
 TEST(CommandLineTest, RejectsFaultsWithAReason) {
