@@ -152,108 +152,6 @@ bool readCall(const Json& v, CallTarget& out, LoadContext& ctx) {
 
 }  // namespace
 
-void wrongKind(const Json& v, std::string_view expected, LoadContext& ctx) {
-  std::string found = v.type_name();
-  if (v.is_primitive() && !v.is_null()) found += " " + dumpJson(v).substr(0, 40);
-  ctx.fail("expected " + std::string(expected) + ", found " + found);
-}
-
-bool expectObject(const Json& v, LoadContext& ctx) {
-  if (v.is_object()) return true;
-  wrongKind(v, "an object", ctx);
-  return false;
-}
-
-bool expectArray(const Json& v, LoadContext& ctx) {
-  if (v.is_array()) return true;
-  wrongKind(v, "an array", ctx);
-  return false;
-}
-
-void reportUnknownKeys(const Json& object, const std::vector<std::string_view>& declared,
-                       LoadContext& ctx) {
-  if (!object.is_object()) return;
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    bool known = false;
-    for (std::string_view d : declared) known = known || d == it.key();
-    if (!known) ctx.atKey(it.key(), [&] { ctx.fail("unknown field " + inQuotes(it.key())); });
-  }
-}
-
-bool readBool(const Json& v, bool& out, LoadContext& ctx) {
-  if (!v.is_boolean()) {
-    wrongKind(v, "true or false", ctx);
-    return false;
-  }
-  out = v.get<bool>();
-  return true;
-}
-
-bool readSigned(const Json& v, std::int64_t lo, std::int64_t hi, std::int64_t& out,
-                LoadContext& ctx) {
-  std::int64_t i = 0;
-  if (!v.is_number()) {
-    wrongKind(v, "a whole number", ctx);
-    return false;
-  }
-  if (!node::integer(v, i)) {
-    if (v.is_number_float() && std::isfinite(v.get<double>()) &&
-        std::trunc(v.get<double>()) != v.get<double>()) {
-      wrongKind(v, "a whole number", ctx);
-    } else {
-      ctx.fail(dumpJson(v) + " is out of range");
-    }
-    return false;
-  }
-  if (i < lo || i > hi) {
-    ctx.fail(dumpJson(v) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
-             ")");
-    return false;
-  }
-  out = i;
-  return true;
-}
-
-bool readUnsigned(const Json& v, std::uint64_t hi, std::uint64_t& out, LoadContext& ctx) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    if (u > hi) {
-      ctx.fail(dumpJson(v) + " is out of range (0 to " + std::to_string(hi) + ")");
-      return false;
-    }
-    out = u;
-    return true;
-  }
-  std::int64_t i = 0;
-  const auto top = static_cast<std::int64_t>(std::min<std::uint64_t>(hi, INT64_MAX));
-  if (!readSigned(v, 0, top, i, ctx)) return false;
-  out = static_cast<std::uint64_t>(i);
-  return true;
-}
-
-bool readNumber(const Json& v, double limit, double& out, LoadContext& ctx) {
-  if (!v.is_number()) {
-    wrongKind(v, "a number", ctx);
-    return false;
-  }
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > limit) {
-    ctx.fail(dumpJson(v) + " is out of range");
-    return false;
-  }
-  out = d;
-  return true;
-}
-
-bool readText(const Json& v, std::string& out, LoadContext& ctx) {
-  if (!v.is_string()) {
-    wrongKind(v, "a text", ctx);
-    return false;
-  }
-  out = v.get<std::string>();
-  return true;
-}
-
 bool readVec2(const Json& v, Vec2& out, LoadContext& ctx) {
   float xy[2] = {out.x, out.y};
   const bool ok = v.is_object() ? readMembers(v, {"x", "y"}, 2, xy, ctx)
@@ -299,11 +197,6 @@ bool readCalls(const Json& v, CallList& out, LoadContext& ctx) {
     if (ok) result.calls.push_back(std::move(call));
   }
   out = std::move(result);
-  return true;
-}
-
-bool readRaw(const Json& v, Json& out, LoadContext&) {
-  out = v;
   return true;
 }
 

@@ -18,7 +18,7 @@
 #include "engine/content/DumpContext.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/FieldRead.h"
-#include "engine/content/JsonNode.h"
+#include "engine/json/JsonNode.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json/JsonPath.h"
+#include "engine/json/JsonFaults.h"
 
 namespace engine {
 
@@ -15,14 +15,14 @@ class ObjectScope;
 // naming the file and the JSON path of the value at fault:
 //   "Scenes/Sample.json: $.objects[1].components[0].fields.speed: expected a number, found string"
 // Fields are read after every object exists, at paths recorded earlier (JsonPath::atPath).
-class LoadContext : public JsonPath {
+class LoadContext final : public JsonFaults {
  public:
   LoadContext(AssetLibrary* library, std::string file);
   ~LoadContext();
   LoadContext(const LoadContext&) = delete;
   LoadContext& operator=(const LoadContext&) = delete;
 
-  void fail(std::string_view what);
+  void fail(std::string_view what) override;
   size_t faults() const { return faults_; }
   const std::string& file() const { return file_; }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/JsonNode.h"
 #include "engine/content/LoadContext.h"
+#include "engine/json/JsonNode.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/JsonNode.h"
+#include "engine/json/JsonNode.h"
 
 namespace engine {
 

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json/JsonPath.h"
+#include "engine/json/JsonFaults.h"
 
 namespace engine {
 
 // The faults found while reading one JSON document into typed values, each named by the JSON
 // path of the value at fault ("$.items[2].count").
-class JsonReadContext : public JsonPath {
+class JsonReadContext final : public JsonFaults {
  public:
   // Records a fault of the value at the current path.
-  void fail(std::string_view what);
+  void fail(std::string_view what) override;
   bool ok() const { return faults_ == 0; }
   size_t faultCount() const { return faults_; }
   // The faults joined by "; " (the first few; the rest are counted).

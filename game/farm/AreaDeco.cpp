@@ -128,8 +128,15 @@ std::vector<int32_t> AreaDeco::RecordHead() const {
   return {value, Hundredths(p.x), Hundredths(p.y)};
 }
 
-bool AreaDeco::RestoreHead(const StoreDataClass& storeData, size_t minimum) {
-  if (storeData.s.empty() || storeData.i.size() < minimum) {
+bool AreaDeco::RestoreHead(const StoreDataClass& storeData, size_t minimum, size_t dirAt) {
+  const std::vector<int32_t>& i = storeData.i;
+  RecordCheck check = CheckRecord(storeData, minimum);
+  if (check) check.count("value", i[0]).count("amount", i[3]);
+  if (check && i.size() > dirAt) {
+    check.range("direction", i[dirAt], 0, static_cast<int>(dir::center));
+  }
+  if (check && i.size() > dirAt + 1) check.flag("flip", i[dirAt + 1]);
+  if (!check) {
     value = 1;
     return false;
   }
@@ -155,7 +162,7 @@ StoreDataClass AreaDeco::ReturnData() {
 }
 
 void AreaDeco::SetData(const StoreDataClass& storeData) {
-  if (!RestoreHead(storeData, 5)) return;
+  if (!RestoreHead(storeData, 5, 4)) return;
   areaDir = static_cast<dir>(storeData.i[4]);
   RestoreFlipAt(storeData, 5);
 }

@@ -85,8 +85,10 @@ class AreaDeco : public DecoClass {
   void TurnArea(float alpha);
   // The record's integers after the name: value, x * 100, y * 100.
   std::vector<int32_t> RecordHead() const;
-  // Restores name, value and position from a record with a name and at least `minimum` integers.
-  bool RestoreHead(const StoreDataClass& storeData, size_t minimum);
+  // Restores name, value, position and amount from a record with a name and at least `minimum`
+  // integers, when they and the direction at `dirAt` and the flag after it (where the record is
+  // that long) lie in their domains; else the object keeps its defaults.
+  bool RestoreHead(const StoreDataClass& storeData, size_t minimum, size_t dirAt);
   // The mirroring flag kept as the record's last integer, when the record is that long.
   void RestoreFlipAt(const StoreDataClass& storeData, size_t index);
 };

@@ -88,13 +88,18 @@ StoreDataClass BreakableControl::ReturnData() {
 }
 
 void BreakableControl::SetData(const StoreDataClass& storeData) {
-  if (storeData.s.empty() || storeData.i.size() < 3) {
+  RecordCheck check(gameObject().name());
+  if (!check.lengths(storeData, 3, 0, 1) ||
+      !check.range("value", storeData.i[0], 0, std::max(maxValue, 1))
+           .position("x", storeData.i[1])
+           .position("y", storeData.i[2])) {
     value = 1;
     return;
   }
   gameObject().setName(storeData.s[0]);
   value = storeData.i[0];
-  transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
+  transform().setPosition({RecordCheck::fromHundredths(storeData.i[1]),
+                           RecordCheck::fromHundredths(storeData.i[2]), 0});
   Sort();
   // A broken one stays off; one loaded with hit points stands again.
   Show(value > 0);

@@ -67,8 +67,11 @@ CropClass* CropControl::Crop() const {
   return CropClass::cropTypes[static_cast<size_t>(cropId)].get();
 }
 
-int CropControl::Stages() const {
-  const CropClass* definition = Crop();
+int CropControl::Stages() const { return StagesOf(cropId); }
+
+int CropControl::StagesOf(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= CropClass::cropTypes.size()) return 0;
+  const CropClass* definition = CropClass::cropTypes[static_cast<size_t>(id)].get();
   return definition ? static_cast<int>(definition->cropSprites.size()) : 0;
 }
 
@@ -290,27 +293,46 @@ StoreDataClass CropControl::ReturnData() {
 }
 
 void CropControl::SetData(const StoreDataClass& storeData) {
-  if (storeData.i.size() == 6) {
-    prefabId = storeData.i[0];
-    const int loadedState = storeData.i[1];
-    const int loadedCrop = storeData.i[2];
-    growth = storeData.i[3];
-    transform().setPosition({storeData.i[4] / 100.0f, storeData.i[5] / 100.0f, 0});
-    const bool stateKnown = loadedState >= 0 && loadedState <= static_cast<int>(states::harvest);
-    if (!stateKnown || !validCrop(loadedCrop)) {
-      engine::log::warning("crop record out of range (state " + std::to_string(loadedState) +
-                           ", crop " + std::to_string(loadedCrop) + "): a plowed empty plot");
-      state = states::plow;
-      cropId = kNoCrop;
-      growth = 0;
-    } else {
-      state = static_cast<states>(loadedState);
-      cropId = loadedCrop;
-      // Saves from before the empty definition meant wheat by index 0.
-      if (Planted() && cropId == kNoCrop) cropId = kWheatCrop;
-    }
+  if (!ApplyRecord(storeData)) {
+    // Out of its domain: a plowed empty plot where the template put it.
+    state = states::plow;
+    cropId = kNoCrop;
+    growth = 0;
   }
   SetUp();
+}
+
+bool CropControl::ApplyRecord(const StoreDataClass& storeData) {
+  const std::vector<int32_t>& i = storeData.i;
+  RecordCheck check("plot");
+  if (!check.require("record", i.size() == 6,
+                     "has " + std::to_string(i.size()) + " integers where 6 are needed")) {
+    return false;
+  }
+  const auto lastCrop = static_cast<int64_t>(CropClass::cropTypes.size()) - 1;
+  if (!check.range("state", i[1], 0, static_cast<int>(states::harvest))
+           .range("crop", i[2], kNoCrop, std::max<int64_t>(kNoCrop, lastCrop))
+           .position("x", i[4])
+           .position("y", i[5])) {
+    return false;
+  }
+  const auto loadedState = static_cast<states>(i[1]);
+  int loadedCrop = i[2];
+  const bool planted =
+      loadedState == states::crop || loadedState == states::damp || loadedState == states::harvest;
+  // Saves from before the empty definition meant wheat by index 0.
+  if (planted && loadedCrop == kNoCrop) loadedCrop = kWheatCrop;
+  if (planted && !validCrop(loadedCrop)) check.range("crop", loadedCrop, 1, lastCrop);
+  // A planted crop grows up to its last stage; a watered one past it is harvested at once.
+  if (planted && check) check.range("growth", i[3], 0, StagesOf(loadedCrop));
+  if (!check) return false;
+  prefabId = i[0];
+  state = loadedState;
+  cropId = loadedCrop;
+  growth = i[3];
+  transform().setPosition(
+      {RecordCheck::fromHundredths(i[4]), RecordCheck::fromHundredths(i[5]), 0});
+  return true;
 }
 
 void CropControl::callUpdate() {

@@ -84,6 +84,8 @@ class CropControl : public engine::Component, public ICollidable, public IItem, 
   CropClass* Crop() const;
   // The number of growth stages of the plot's crop (0 without one).
   int Stages() const;
+  // The number of growth stages of a crop definition by index (0 for none).
+  static int StagesOf(int id);
 
   void CollisionCheck(engine::GameObject* obj, const std::string& type) override;
   std::string Tag() override { return gameObject().tag(); }
@@ -98,7 +100,8 @@ class CropControl : public engine::Component, public ICollidable, public IItem, 
 
   // texts ["Crop"], integers [prefabId, state, cropId, growth, x * 100, y * 100].
   StoreDataClass ReturnData() override;
-  // A record with a state or crop out of range loads as a plowed empty plot.
+  // A record with a state, crop, growth or position out of its domain loads as a plowed empty plot
+  // where the template put it.
   void SetData(const StoreDataClass& storeData) override;
   void callUpdate() override;
 
@@ -112,6 +115,8 @@ class CropControl : public engine::Component, public ICollidable, public IItem, 
   void Trigger(const std::string& name);
   void SpawnDrop(ItemObj* item);
   bool Planted() const;
+  // Takes a record of six values when every one lies in its domain (one log line when not).
+  bool ApplyRecord(const StoreDataClass& storeData);
   // The row of the tool table for this tool and state; false when none matched.
   bool ApplyTool(ToolClass* tool);
 };

@@ -158,7 +158,15 @@ void DecoClass::Sell() {
 int32_t DecoClass::Hundredths(float coordinate) { return RecordCheck::toHundredths(coordinate); }
 
 void DecoClass::RestorePosition(int32_t x, int32_t y) {
-  transform().setPosition({static_cast<float>(x) / 100, static_cast<float>(y) / 100, 0});
+  transform().setPosition({RecordCheck::fromHundredths(x), RecordCheck::fromHundredths(y), 0});
+}
+
+RecordCheck DecoClass::CheckRecord(const StoreDataClass& storeData, size_t ints) const {
+  RecordCheck check(gameObject().name());
+  if (check.lengths(storeData, ints, 0, 1)) {
+    check.position("x", storeData.i[1]).position("y", storeData.i[2]);
+  }
+  return check;
 }
 
 void DecoClass::SaveName() {
@@ -179,16 +187,22 @@ StoreDataClass DecoClass::ReturnData() {
 }
 
 void DecoClass::SetData(const StoreDataClass& storeData) {
-  if (!storeData.s.empty() && storeData.i.size() >= 4) {
-    RestoreName(storeData);
-    flip = storeData.i[0] > 0;
-    RestorePosition(storeData.i[1], storeData.i[2]);
-    value = storeData.i[3];
-    ApplyFlip();
-  } else {
-    value = 10;
-  }
+  RestoreDeco(storeData);
   Sort();
+}
+
+bool DecoClass::RestoreDeco(const StoreDataClass& storeData) {
+  RecordCheck check = CheckRecord(storeData, 4);
+  if (!check || !check.flag("flip", storeData.i[0]).count("value", storeData.i[3])) {
+    value = 10;
+    return false;
+  }
+  RestoreName(storeData);
+  flip = storeData.i[0] > 0;
+  RestorePosition(storeData.i[1], storeData.i[2]);
+  value = storeData.i[3];
+  ApplyFlip();
+  return true;
 }
 
 ENGINE_REGISTER_COMPONENT(DecoClass, "DecoClass") {

@@ -11,6 +11,7 @@
 #include "game/core/ICollidable.h"
 #include "game/core/IStoreable.h"
 #include "game/core/SelectableClass.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/persistence/StoreDataClass.h"
 
 namespace pondaro {
@@ -83,6 +84,12 @@ class DecoClass : public engine::Component,
   void RestorePosition(int32_t x, int32_t y);
   void SaveName();
   void RestoreName(const StoreDataClass& storeData);
+  // The check every placed kind's record starts with: a name, at least `ints` integers, and the
+  // position at i[1], i[2]. The kind adds its own fields before it takes anything.
+  RecordCheck CheckRecord(const StoreDataClass& storeData, size_t ints) const;
+  // The record [flip, x * 100, y * 100, value] with a name, when it lies in its domain; else the
+  // value is 10 and nothing else changes.
+  bool RestoreDeco(const StoreDataClass& storeData);
   // Puts the object on the origin of its farm grid cell, at depth 0.
   void SnapToFarmGrid();
   // The object's first child, which the kinds with a working area mirror instead of themselves.

@@ -193,8 +193,17 @@ StoreDataClass DropItemControl::ReturnData() {
 }
 
 void DropItemControl::SetData(const StoreDataClass& storeData) {
-  if (storeData.i.size() != 3) return;
-  transform().setPosition({storeData.i[1] / 100.0f, storeData.i[2] / 100.0f, 0});
+  RecordCheck check("drop");
+  if (!check.require(
+          "record", storeData.i.size() == 3,
+          "has " + std::to_string(storeData.i.size()) + " integers where 3 are needed") ||
+      !check.range("item", storeData.i[0], 0, RecordCheck::kCountLimit)
+           .position("x", storeData.i[1])
+           .position("y", storeData.i[2])) {
+    return;
+  }
+  transform().setPosition({RecordCheck::fromHundredths(storeData.i[1]),
+                           RecordCheck::fromHundredths(storeData.i[2]), 0});
   id = storeData.i[0];
   DropbyId();
   // Restored into a pile: carried again while the pile is out, else it lies at the feet.

@@ -335,9 +335,9 @@ StoreDataClass ExchangeObj::ReturnData() {
 }
 
 void ExchangeObj::SetData(const StoreDataClass& storeData) {
-  DecoClass::SetData(storeData);
-  if (!storeData.s.empty() && storeData.i.size() >= 5 && storeData.i[4] > 0 &&
-      storeData.i[4] != binId) {
+  const bool restored = RestoreDeco(storeData);
+  Sort();
+  if (restored && storeData.i.size() >= 5 && storeData.i[4] > 0 && storeData.i[4] != binId) {
     binId = storeData.i[4];
     GetData();
   }

@@ -112,14 +112,18 @@ StoreDataClass FenceControl::ReturnData() {
 }
 
 void FenceControl::SetData(const StoreDataClass& storeData) {
-  if (storeData.s.empty() || storeData.i.size() < 5) {
+  RecordCheck check = CheckRecord(storeData, 5);
+  if (!check || !check.count("value", storeData.i[0])
+                     .position("fence x", storeData.i[3])
+                     .position("fence y", storeData.i[4])) {
     value = 1;
     return;
   }
   RestoreName(storeData);
   value = storeData.i[0];
   RestorePosition(storeData.i[1], storeData.i[2]);
-  fencePos = {static_cast<float>(storeData.i[3]) / 100, static_cast<float>(storeData.i[4]) / 100};
+  fencePos = {RecordCheck::fromHundredths(storeData.i[3]),
+              RecordCheck::fromHundredths(storeData.i[4])};
   SetFence();
 }
 

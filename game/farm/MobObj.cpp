@@ -386,11 +386,18 @@ void MobObj::SetData(const StoreDataClass& data) {
     gameObject().setName(data.s[1]);
   }
   const size_t partCount = parts.size();
-  if (data.i.size() < partCount + 9) return;
+  // Values are bounded below; a short record or a position outside the farm's domain keeps the
+  // template's values.
+  RecordCheck check(gameObject().name());
+  if (!check.lengths(data, partCount + 9) ||
+      !check.position("x", data.i[3]).position("y", data.i[4])) {
+    return;
+  }
   configNow = data.i[0];
   maxLife = data.i[1];
   maxGrowth = data.i[2];
-  transform().setPosition({data.i[3] / 100.0f, data.i[4] / 100.0f, 0});
+  transform().setPosition(
+      {RecordCheck::fromHundredths(data.i[3]), RecordCheck::fromHundredths(data.i[4]), 0});
   growthNow = data.i[5] / 10.0f;
   lifeNow = data.i[6];
   rndGrowth = data.i[7] / 10.0f;

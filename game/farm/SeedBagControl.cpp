@@ -74,7 +74,7 @@ StoreDataClass SeedBagControl::ReturnData() {
 }
 
 void SeedBagControl::SetData(const StoreDataClass& storeData) {
-  if (!RestoreHead(storeData, 5)) return;
+  if (!RestoreHead(storeData, 5, 5)) return;
   seeds = amount > 0 ? InventoryManager::ReturnItemID(storeData.i[4]) : nullptr;
   areaDir = storeData.i.size() > 5 ? static_cast<dir>(storeData.i[5]) : dir::down;
   RestoreFlipAt(storeData, 6);

@@ -20,6 +20,7 @@
 #include "game/core/ParticleManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/MobObj.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
 #include "game/services/AdEggHatch.h"
@@ -271,26 +272,35 @@ StoreDataClass SpawnEgg::ReturnData() {
   const bool counting = time >= 0 && left > 0;
   data.s = {gameObject().name(), spawnData, counting ? std::to_string(due_) : std::string("1")};
   const engine::Vec3 p = transform().position();
-  data.i = {0, checkSpan.minutes() + NowMinute(), static_cast<int32_t>(p.x * 10),
-            static_cast<int32_t>(p.y * 10)};
+  data.i = {0, checkSpan.minutes() + NowMinute(), RecordCheck::toTenths(p.x),
+            RecordCheck::toTenths(p.y)};
   return data;
 }
 
 void SpawnEgg::SetData(const StoreDataClass& storeData) {
-  if (storeData.s.size() >= 3) {
-    spawnData = storeData.s[1];
+  RecordCheck check(gameObject().name());
+  if (check.lengths(storeData, 4, 0, 3)) {
+    check.positionTenths("x", storeData.i[2]).positionTenths("y", storeData.i[3]);
+  }
+  if (check) {
     int64_t ticks = 0;
     const std::string& due = storeData.s[2];
     const auto [end, ec] = std::from_chars(due.data(), due.data() + due.size(), ticks);
-    if (ec == std::errc() && end == due.data() + due.size() && ticks > 0) {
-      due_ = ticks;
-      checkSpan = engine::TimeSpan(ticks);
-      loaded_ = true;
+    // "1" (or any moment passed) is an egg without a running timer.
+    const bool whole = ec == std::errc() && end == due.data() + due.size();
+    check.range("due", whole ? ticks : -1, 0, engine::DateTime::MaxTicks);
+    if (check) {
+      spawnData = storeData.s[1];
+      if (ticks > 0) {
+        due_ = ticks;
+        checkSpan = engine::TimeSpan(ticks);
+        loaded_ = true;
+      }
     }
   }
-  if (storeData.i.size() >= 4) {
+  if (check) {
     transform().setPosition(
-        {static_cast<float>(storeData.i[2]) / 10, static_cast<float>(storeData.i[3]) / 10, 0});
+        {RecordCheck::fromTenths(storeData.i[2]), RecordCheck::fromTenths(storeData.i[3]), 0});
   }
   CheckTimer();
 }

@@ -12,6 +12,7 @@
 #include "game/core/ParticleManager.h"
 #include "game/persistence/FarmManager.h"
 #include "game/persistence/InventoryManager.h"
+#include "game/persistence/RecordCheck.h"
 #include "game/persistence/StoreObjControl.h"
 #include "game/persistence/UserManager.h"
 #include "game/tutorial/TutorialManager.h"
@@ -188,7 +189,12 @@ StoreDataClass UnlockAreaControl::ReturnData() {
 }
 
 void UnlockAreaControl::SetData(const StoreDataClass& storeData) {
-  if (storeData.i.empty()) return;
+  RecordCheck check(gameObject().name());
+  // -1: the sign is gone (the area is open); else the coins still to pay.
+  if (!check.lengths(storeData, 1) ||
+      !check.range("price", storeData.i[0], -1, RecordCheck::kCountLimit)) {
+    return;
+  }
   coins.price = storeData.i[0];
   if (coins.price <= 0) DisableObj();
 }

@@ -1,5 +1,6 @@
 #include "game/farm/UpgradableControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
@@ -204,7 +205,13 @@ StoreDataClass UpgradableControl::ReturnData() {
 }
 
 void UpgradableControl::SetData(const StoreDataClass& storeData) {
-  if (!storeData.s.empty() && storeData.i.size() >= 6) {
+  RecordCheck check = CheckRecord(storeData, 6);
+  // Without stages the level is -1 or 0; with them, one of the stages.
+  const auto lastConfig = static_cast<int64_t>(configs.size()) - 1;
+  if (check && check.flag("flip", storeData.i[0])
+                   .range("level", storeData.i[3], std::min<int64_t>(lastConfig, 0),
+                          std::max<int64_t>(lastConfig, 0))
+                   .count("value", storeData.i[5])) {
     RestoreName(storeData);
     flip = storeData.i[0] == 1;
     RestorePosition(storeData.i[1], storeData.i[2]);

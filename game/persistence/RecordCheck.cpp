@@ -1,5 +1,6 @@
 #include "game/persistence/RecordCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/util/Log.h"
@@ -36,6 +37,15 @@ RecordCheck& RecordCheck::position(std::string_view field, int32_t hundredths) {
   return range(field, hundredths, -kPositionLimit, kPositionLimit);
 }
 
+RecordCheck& RecordCheck::require(std::string_view field, bool holds, const std::string& why) {
+  if (!holds) fail(field, why);
+  return *this;
+}
+
+RecordCheck& RecordCheck::positionTenths(std::string_view field, int32_t tenths) {
+  return range(field, tenths, -kPositionLimit / 10, kPositionLimit / 10);
+}
+
 RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, float hi) {
   if (!std::isfinite(value) || value < lo || value > hi) {
     fail(field,
@@ -44,16 +54,15 @@ RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, 
   return *this;
 }
 
-int32_t RecordCheck::toHundredths(float units) {
+int32_t RecordCheck::toWhole(float units, int scale) {
   if (std::isnan(units)) return 0;
-  // Cut toward zero, as saved positions always were; but a loaded x / 100 times 100 may land a
-  // hair below x, so a value that close to a whole hundredth is that hundredth (no drift).
-  const double exact = static_cast<double>(units) * 100;
+  // Cut toward zero, as saved positions always were; but a loaded x / scale times scale may land
+  // a hair below x, so a value that close to a whole step is that step (no drift).
+  const double exact = static_cast<double>(units) * scale;
   const double nearest = std::round(exact);
-  const double h = std::abs(exact - nearest) < 1e-3 ? nearest : std::trunc(exact);
-  if (h > kPositionLimit) return kPositionLimit;
-  if (h < -kPositionLimit) return -kPositionLimit;
-  return static_cast<int32_t>(h);
+  const double whole = std::abs(exact - nearest) < 1e-3 ? nearest : std::trunc(exact);
+  const double limit = static_cast<double>(kPositionLimit) * scale / 100;
+  return static_cast<int32_t>(std::clamp(whole, -limit, limit));
 }
 
 }  // namespace pondaro

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
 #include "game/core/ItemObj.h"
+#include "game/persistence/RecordCheck.h"
 
 namespace pondaro {
 
@@ -83,8 +85,23 @@ void UserManager::LoadData() {
       keepAside(keyUserData, text, fault);
     }
   }
+  DropEntriesOutOfDomain();
   for (const auto& item : userData.itemsList) Index(item);
   SaveData();
+}
+
+void UserManager::DropEntriesOutOfDomain() {
+  std::unordered_set<int> seen;
+  std::erase_if(userData.itemsList, [&](const std::shared_ptr<Item>& item) {
+    if (!item) return true;
+    RecordCheck check("entry \"" + item->name + "\" of " + keyUserData);
+    check.range("id", item->id, 0, RecordCheck::kCountLimit);
+    if (check) {
+      check.require("id", seen.insert(item->id).second,
+                    std::to_string(item->id) + " belongs to an earlier entry");
+    }
+    return !check;
+  });
 }
 
 void UserManager::SaveData() { engine::prefs().setString(keyUserData, Serialize(userData)); }

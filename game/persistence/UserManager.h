@@ -90,6 +90,9 @@ class UserManager : public engine::Component {
   void start() override;
 
  private:
+  // Entries whose id is no item number, or the number of an earlier entry, are dropped (one log
+  // line each): the item then reads as never held.
+  void DropEntriesOutOfDomain();
   Item* AddEntry(const ItemObj& itemObj);
   void Index(const std::shared_ptr<Item>& item);
   bool IsIndexed(const std::shared_ptr<Item>& item) const;

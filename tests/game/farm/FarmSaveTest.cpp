@@ -109,7 +109,7 @@ TEST_P(CropRecordTest, ALoadedRecordIsCheckedBeforeItIsUsed) {
   EXPECT_EQ(plots[0]->growth, c.growth);
   int warnings = 0;
   for (const engine::LogLine& line : tw.log().lines()) {
-    warnings += line.text.find("crop record out of range") != std::string::npos ? 1 : 0;
+    warnings += line.text.find("saved plot: ") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(warnings, c.warnings);
 }
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{R"({"i":[0,6,0,0,100,100],"s":["Crop"]})", states::harvest, 5, 0, 0},
         RecordCase{R"({"i":[0,3,0,0,100,100],"s":["Crop"]})", states::plow, 0, 0, 0},
         // A short record keeps only the set-up of the template's plot.
-        RecordCase{R"({"i":[0,6,1],"s":["Crop"]})", states::plow, 0, 0, 0}),
+        RecordCase{R"({"i":[0,6,1],"s":["Crop"]})", states::plow, 0, 0, 1}),
     // Named by row: the default name prints the case's bytes, which differ from run to run.
     [](const ::testing::TestParamInfo<RecordCase>& info) {
       return "Row" + std::to_string(info.index);

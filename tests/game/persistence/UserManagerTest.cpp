@@ -131,6 +131,40 @@ TEST_F(UserManagerTest, AnUnreadableRecordIsKeptAsideNotOverwritten) {
   }
 }
 
+// An entry whose id is no item number, or repeats an earlier entry's, is dropped with one log
+// line: the item reads as never held; every other entry stays, and the record is written back
+// without it. Amounts may be below zero (the wallet does not refuse), so any 32-bit one is kept.
+TEST_F(UserManagerTest, EntriesOutsideTheirDomainAreDroppedWithOneLine) {
+  struct Case {
+    const char* entry;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"name":"Carrot","id":-1,"amount":5,"isUnlock":false})", "id -1 is outside"},
+      {R"({"name":"Carrot","id":2147483647,"amount":5,"isUnlock":false})",
+       "id 2147483647 is outside"},
+      {R"({"name":"Again","id":8,"amount":999,"isUnlock":true})", "belongs to an earlier entry"},
+  };
+  const std::string coins = R"({"name":"Coins","id":8,"amount":-10,"isUnlock":false})";
+  const std::string carrot = R"({"name":"Carrot","id":2,"amount":3,"isUnlock":true})";
+  for (const Case& c : cases) {
+    engine::prefs().deleteAll();
+    engine::prefs().setString("UserData", R"({"itemsList":[)" + coins + "," + c.entry + "," +
+                                              carrot + R"(],"currentCosmetics":["Hat"]})");
+    tw.log().clear();
+    UserManager& user = Create();
+    ASSERT_EQ(user.userData.itemsList.size(), 2u) << c.entry;
+    EXPECT_EQ(user.GetItem(8)->Amount(), -10) << c.entry;
+    EXPECT_EQ(user.GetItem(2)->Amount(), 3) << c.entry;
+    EXPECT_EQ(user.GetItemByName("Again", false), nullptr);
+    EXPECT_EQ(Pref("UserData"),
+              R"({"itemsList":[)" + coins + "," + carrot + R"(],"currentCosmetics":["Hat"]})");
+    EXPECT_EQ(tw.log().count(engine::LogLevel::Warning), 1u) << c.entry;
+    EXPECT_TRUE(tw.log().contains(c.fault)) << c.entry;
+    EXPECT_EQ(tw.log().count(engine::LogLevel::Error), 0u) << "nothing is kept aside";
+  }
+}
+
 TEST_F(UserManagerTest, AmountsStopAtTheEndsOfTheirRange) {
   struct Case {
     int start;

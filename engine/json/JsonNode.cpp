@@ -1,4 +1,4 @@
-#include "engine/content/JsonNode.h"
+#include "engine/json/JsonNode.h"
 
 #include <cmath>
 
