@@ -57,10 +57,13 @@ RecordCheck& RecordCheck::finite(std::string_view field, float value, float lo, 
 int32_t RecordCheck::toWhole(float units, int scale) {
   if (std::isnan(units)) return 0;
   // Cut toward zero, as saved positions always were; but a loaded x / scale times scale may land
-  // a hair below x, so a value that close to a whole step is that step (no drift).
+  // a hair below x, so a value that close to a whole step, or the very float that step loads as
+  // (far out a float has no room for hundredths), is that step: no drift.
   const double exact = static_cast<double>(units) * scale;
   const double nearest = std::round(exact);
-  const double whole = std::abs(exact - nearest) < 1e-3 ? nearest : std::trunc(exact);
+  const bool loaded = std::abs(nearest) <= kPositionLimit &&
+                      static_cast<float>(nearest) / static_cast<float>(scale) == units;
+  const double whole = loaded || std::abs(exact - nearest) < 1e-3 ? nearest : std::trunc(exact);
   const double limit = static_cast<double>(kPositionLimit) * scale / 100;
   return static_cast<int32_t>(std::clamp(whole, -limit, limit));
 }

@@ -61,12 +61,11 @@ void StoreObjControl::CustomLoadObj(const StoreDatasClass& loadData) {
 
 void StoreObjControl::LoadRecords(const StoreDatasClass& loadData) {
   engine::log::info(gameObject().name() + " Loads DATA: " + std::to_string(loadData.datas.size()));
-  if (loadData.datas.size() != SavedObjects().size()) return;
-  for (size_t k = 0; k < loadData.datas.size(); ++k) {
-    if (static_cast<int>(k) >= transform().childCount()) break;
-    engine::GameObject& child = transform().child(static_cast<int>(k))->gameObject();
-    if (auto* storeable = child.getComponent<IStoreable>()) storeable->SetData(loadData.datas[k]);
-  }
+  // Record k goes to the object saved k-th, in the order of saving: counting children instead
+  // would shift the records past a child without a save contract (a rock taking a stump's place).
+  const std::vector<IStoreable*> saved = SavedObjects();
+  if (loadData.datas.size() != saved.size()) return;
+  for (size_t k = 0; k < saved.size(); ++k) saved[k]->SetData(loadData.datas[k]);
 }
 
 void StoreObjControl::SpawnRecords(const StoreDatasClass& loadData) {

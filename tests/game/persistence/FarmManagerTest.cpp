@@ -24,7 +24,8 @@ using pondaro::FarmManager;
 using pondaro::GameManager;
 using pondaro::StoreObjControl;
 
-// Three holders, one of each restore kind. "Field" starts empty and is where new objects go.
+// Three holders, one of each restore kind. "Field" starts empty and is where new objects go;
+// "Fixed" has a child without a save contract between its saved ones.
 constexpr std::string_view kFarmScene = R"({"kind": "Scene", "objects": [
   {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
                                       {"type": "GameManager", "fields": {"newMinutes": 30}}]},
@@ -34,6 +35,7 @@ constexpr std::string_view kFarmScene = R"({"kind": "Scene", "objects": [
    "components": [{"type": "StoreObjControl", "fields": {"type": "Spawn"}}]},
   {"name": "Fixed", "components": [{"type": "StoreObjControl", "fields": {"type": "Load"}}],
    "children": [{"name": "Gate", "components": [{"type": "SavedThing", "fields": {"value": 5}}]},
+                {"name": "Sign"},
                 {"name": "Well", "components": [{"type": "SavedThing", "fields": {"value": 6}}]}]},
   {"name": "Frozen", "components": [{"type": "StoreObjControl", "fields": {"type": "Direct"}}],
    "children": [{"name": "Rock", "components": [{"type": "SavedThing", "fields": {"value": 7}}]}]}
@@ -137,8 +139,8 @@ TEST_F(FarmManagerTest, EachRestoreKindComesBackAfterARestart) {
   EXPECT_EQ(boxes[0]->getComponent<SavedThing>()->label, "first");
   EXPECT_EQ(boxes[0]->transform().position(), engine::Vec3(1.23f, -0.5f, 0));
   EXPECT_EQ(boxes[1]->getComponent<SavedThing>()->label, "second");
-  EXPECT_EQ(Thing("Fixed/Gate").value, 50) << "Load: record k goes to child k";
-  EXPECT_EQ(Thing("Fixed/Well").value, 60);
+  EXPECT_EQ(Thing("Fixed/Gate").value, 50) << "Load: record k goes to saved object k";
+  EXPECT_EQ(Thing("Fixed/Well").value, 60) << "not to the child without a record";
   EXPECT_EQ(Thing("Frozen/Rock").value, 7) << "Direct: nothing is restored";
   EXPECT_TRUE(tw.log().contains("Field Spawn DATA: 2"));
   EXPECT_TRUE(tw.log().contains("Fixed Loads DATA: 2"));

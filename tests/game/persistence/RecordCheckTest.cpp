@@ -32,6 +32,14 @@ TEST(RecordCheckTest, PositionsSaveWithoutOverflowAndComeBackToTheSameHundredth)
   for (int32_t h = -5000; h <= 5000; ++h) {
     ASSERT_EQ(RecordCheck::toHundredths(RecordCheck::fromHundredths(h)), h);
   }
+  // Out to the position limit too, where a float has no room left for hundredths; and in tenths.
+  for (int32_t h : {9967294, -9967294, 8388609, 9999999, -10000000, 123457, 16777}) {
+    EXPECT_EQ(RecordCheck::toHundredths(RecordCheck::fromHundredths(h)), h) << h;
+    const int32_t tenths = h / 10;
+    EXPECT_EQ(RecordCheck::toTenths(RecordCheck::fromTenths(tenths)), tenths) << tenths;
+  }
+  EXPECT_EQ(RecordCheck::toTenths(1e12f), RecordCheck::kPositionLimit / 10);
+  EXPECT_EQ(RecordCheck::toTenths(-0.37f), -3);
 }
 
 TEST(RecordCheckTest, TheFirstFaultIsLoggedOnceAndTheCheckStaysFailed) {
