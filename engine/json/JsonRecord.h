@@ -17,11 +17,9 @@
 // declare are ignored, so that a record written by a newer version still reads.
 
 #include <array>
-#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>

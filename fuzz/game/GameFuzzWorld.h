@@ -1,7 +1,8 @@
 #pragma once
 
 // A world on the shipped content for the game's fuzz targets: the source tree's assets, a
-// throw-away data folder and no log output.
+// throw-away data folder, no log output and a wall clock that stands still, so that two saves of
+// one input agree (an egg's record holds the minute of the save).
 
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include "engine/content/ResourceStore.h"
 #include "engine/scene/World.h"
 #include "engine/storage/FileStore.h"
+#include "engine/time/Clock.h"
+#include "engine/time/TestClock.h"
 #include "engine/util/Log.h"
 
 namespace pondaro::fuzz {
@@ -20,6 +23,7 @@ namespace pondaro::fuzz {
 inline engine::World& gameWorld() {
   static engine::World* world = [] {
     engine::log::setStderr(false);
+    engine::setWallClock(std::make_shared<engine::TestClock>());
     std::string dir = (std::filesystem::temp_directory_path() / "pondaro-fuzz-XXXXXX").string();
     engine::setFiles(std::make_unique<engine::FileStore>(mkdtemp(dir.data())));
     const std::filesystem::path assets = std::filesystem::path(PONDARO_SOURCE_DIR) / "assets";

@@ -1,5 +1,7 @@
 #include "game/farm/BreakableControl.h"
 
+#include <algorithm>
+
 #include "engine/physics/Contact.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/SortingGroup.h"
