@@ -23,7 +23,10 @@ namespace pondaro::fuzz {
 inline engine::World& gameWorld() {
   static engine::World* world = [] {
     engine::log::setStderr(false);
-    engine::setWallClock(std::make_shared<engine::TestClock>());
+    // Half a minute past a whole one: a moment a tick before it lies in the same minute.
+    auto clock = std::make_shared<engine::TestClock>();
+    clock->advance(engine::TimeSpan::fromSeconds(30));
+    engine::setWallClock(clock);
     std::string dir = (std::filesystem::temp_directory_path() / "pondaro-fuzz-XXXXXX").string();
     engine::setFiles(std::make_unique<engine::FileStore>(mkdtemp(dir.data())));
     const std::filesystem::path assets = std::filesystem::path(PONDARO_SOURCE_DIR) / "assets";
