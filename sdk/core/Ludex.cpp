@@ -203,9 +203,10 @@ void Ludex::update() {
 }
 
 void Ludex::lateUpdate() {
-  // Whatever changed the queue this frame reaches the file, so a crash or kill loses nothing.
-  LudexNetwork::SaveIfChanged();
+  // Whatever changed this frame reaches the files, so a crash or kill loses nothing: the cache
+  // first, so that the queue on disk never runs ahead of it.
   LudexCache::SaveIfChanged();
+  LudexNetwork::SaveIfChanged();
 }
 
 void Ludex::onApplicationFocus(bool focused) {
@@ -223,8 +224,8 @@ void Ludex::onApplicationQuit() {
   // An exchange under way is dropped and sent again at once under the same idempotency key.
   stopAllRoutines();
   LudexNetwork::Flush(QUIT_FLUSH_SECONDS);
-  LudexNetwork::SaveQueue();
   LudexCache::SaveIfChanged();
+  LudexNetwork::SaveQueue();  // waits for the cache too
 }
 
 void Ludex::onDestroy() {

@@ -42,6 +42,7 @@ void LudexDeviceRegistration::Update() {
 void LudexDeviceRegistration::Register() {
   if (!deviceKey.empty()) {
     logger().Info("Found device key");
+    LudexNetwork::ModifyPendingDeviceKey(deviceKey, true);
     Ludex::LogEvent("lx-inititalize", wire::typed("cache"), true);
     Sync();
     FinishInit();

@@ -39,6 +39,15 @@ int32_t narrow(int64_t seconds) {
   return static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
 }
 
+// The queued record belongs to the session of this key (or names none).
+bool ownedBy(const LudexNetworkObject& record, const std::string& key) {
+  if (!record.correlationId.empty()) return record.correlationId == key;
+  if (record.data && record.data->sessionObject && record.data->sessionObject->key) {
+    return *record.data->sessionObject->key == key;
+  }
+  return true;  // a record of an earlier version that names no session
+}
+
 }  // namespace
 
 int64_t LudexSessionTracker::GetOSTimeSeconds() {
@@ -316,8 +325,11 @@ void LudexSessionTracker::SettleOrphans() const {
 void LudexSessionTracker::RecoverSession(const std::string& key,
                                          const std::shared_ptr<SessionObject>& session,
                                          std::vector<std::string>& dropped) {
-  const auto held = [](const std::optional<int32_t>& rowId) {
-    return rowId && LudexNetwork::GetQueueData(*rowId) != nullptr;
+  // Still queued for this session: a row id the cache names may have been issued again to
+  // another record when the queue on disk was behind the cache.
+  const auto held = [&](const std::optional<int32_t>& rowId) {
+    const auto record = rowId ? LudexNetwork::record(*rowId) : nullptr;
+    return record && record->status != ID_STATUS::DELETE && ownedBy(*record, key);
   };
   // Queues the stop the earlier run could not: paused until the start is confirmed.
   auto stopAgain = [&] {
