@@ -153,6 +153,9 @@ void Ludex::WireQueue() {
       bind(&Ludex::sessions_, &LudexSessionTracker::SessionCheckpointListener), sessionsUrl);
   LudexNetwork::SetTagParameters(TAG_EVENT, bind(&Ludex::events_, &LudexEventLog::EventsListener),
                                  Endpoint(URL_EVENTS));
+  LudexNetwork::SetUnreachableListener([self] {
+    if (Ludex* ludex = self.get()) ludex->sessions_.DeferHeldStops();
+  });
   LudexNetwork::SetRowReplacedListener(
       [self](const std::string& correlationId, int32_t oldRowId, int32_t newRowId) {
         if (Ludex* ludex = self.get()) {

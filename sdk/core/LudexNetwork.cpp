@@ -36,6 +36,7 @@ struct NetworkState {
   std::string appKey;
   std::string appSecret;
   LudexNetwork::RowReplaced rowReplaced;
+  std::function<void()> unreachable;
   std::unordered_map<std::string, SigningTemplate> templates;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
@@ -152,6 +153,7 @@ void holdAfterFailure(const std::string& name) {
                   std::chrono::duration<double>(delay));
   LudexNetwork::logger().Warn("Keeping " + name + " to send again in " +
                               engine::text::doubleToText(delay) + " s");
+  if (s.failures == 1 && s.unreachable) s.unreachable();
 }
 
 // A request goes out only once its record is on disk, with the cache as it was when it was
@@ -429,6 +431,12 @@ std::optional<int32_t> LudexNetwork::Requeue(const LudexNetworkObject& old, cons
 void LudexNetwork::SetRowReplacedListener(RowReplaced listener) {
   state().rowReplaced = std::move(listener);
 }
+
+void LudexNetwork::SetUnreachableListener(std::function<void()> listener) {
+  state().unreachable = std::move(listener);
+}
+
+bool LudexNetwork::Unreachable() { return state().failures > 0; }
 
 void LudexNetwork::Update() {
   NetworkState& s = state();

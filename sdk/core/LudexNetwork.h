@@ -69,6 +69,10 @@ class LudexNetwork : public LudexErrorCodes {
                                              bool paused = false, int32_t retries = 0,
                                              const std::string& correlationId = {});
   static void SetRowReplacedListener(RowReplaced listener);
+  // Told when the service stops answering (the first failure after an answer).
+  static void SetUnreachableListener(std::function<void()> listener);
+  // The last exchange of the queue found no service, and none has reached it since.
+  static bool Unreachable();
   static void Pause(std::optional<int32_t> rowId = std::nullopt);
   static void Unpause(std::optional<int32_t> rowId = std::nullopt);
   static bool Delete(int32_t rowId);

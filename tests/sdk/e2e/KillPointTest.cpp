@@ -149,7 +149,8 @@ TEST_F(KillPointTest, KilledRightAfterTheServiceGotTheStartTheNextRunStopsTheSes
     const auto sent = transport->image->queued(transport->idempotencyKey);
     ASSERT_TRUE(sent) << c.name << ": the start was not on disk when it went out";
     bool sessionOnDisk = false;
-    for (const auto& [key, session] : *transport->image->cache().sessions) {
+    const CacheData cache = transport->image->cache();
+    for (const auto& [key, session] : *cache.sessions) {
       sessionOnDisk = sessionOnDisk || (session && session->startRowId == sent->rowId);
     }
     EXPECT_TRUE(sessionOnDisk) << c.name << ": its session was not on disk when it went out";
