@@ -229,10 +229,17 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
   std::vector<int32_t> removed;
   auto apply = [&](int32_t requestId) {
     for (auto& record : puts) {
+      // New row ids must stay unique even when a batch names a row past its counter.
+      db.requestId = std::max(db.requestId, record->rowId);
       auto found = db.dictionary.find(record->rowId);
       if (found != db.dictionary.end()) {
+        // A record keeps the key it was sent under.
+        if (record->idempotencyKey.empty()) {
+          record->idempotencyKey = found->second->idempotencyKey;
+        }
         *found->second = std::move(*record);
       } else {
+        LudexNetworkDatabase::repair(*record);  // a key of its own, if it has none
         db.dictionary[record->rowId] = record;
         db.queue.push_back(record);
       }
@@ -271,7 +278,9 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
         ++skipped;
         continue;
       }
+      const bool keyless = record->idempotencyKey.empty();
       if (!LudexNetworkDatabase::repair(*record)) ++skipped;
+      if (keyless) record->idempotencyKey.clear();  // given when the batch is applied
       puts.push_back(std::move(record));
     } else if (line[0] == 'D' && isNumber) {
       removed.push_back(number);
