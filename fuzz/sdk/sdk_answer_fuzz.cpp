@@ -21,22 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto session = std::make_shared<ludex::SessionObject>();
   session->key = "fuzz";
   session->stopRowId = 1;
-  ludex.sessions->set("fuzz", session);
+  ludex.sessionTracker().sessions->set("fuzz", session);
   auto queued = std::make_shared<ludex::LudexNetworkData>();
-  queued->deviceKey = ludex.deviceKey;
+  queued->deviceKey = ludex.device().deviceKey;
   queued->sessionObject = session;
   queued->checkpoint = std::make_shared<ludex::Checkpoint>();
 
-  ludex.SessionStartListener(event, queued);
-  ludex.SessionCheckpointListener(event, queued);
-  ludex.SessionStopListener(event, queued);
-  ludex.EventsListener(event, queued);
-  ludex.SyncNetworkListener(event);
-  ludex.GiftNetworkListener(event);
-  ludex.InitializeNetworkListener(event);
-  if (ludex.giftHandle.running() || ludex.syncHandle.running()) std::abort();
-  ludex.sessions->clear();
-  ludex.resetDeviceKey.clear();
+  ludex.sessionTracker().SessionStartListener(event, queued);
+  ludex.sessionTracker().SessionCheckpointListener(event, queued);
+  ludex.sessionTracker().SessionStopListener(event, queued);
+  ludex.eventLog().EventsListener(event, queued);
+  ludex.device().SyncNetworkListener(event);
+  ludex.gifts().GiftNetworkListener(event);
+  ludex.device().InitializeNetworkListener(event);
+  if (ludex.gifts().giftHandle.running() || ludex.device().syncHandle.running()) std::abort();
+  ludex.sessionTracker().sessions->clear();
+  ludex.device().resetDeviceKey.clear();
   // What the listeners queued is handled in a frame, as in the game.
   ludex::fuzz::sdkWorld().frame(1.0f / 60);
   return 0;

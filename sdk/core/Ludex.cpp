@@ -153,6 +153,9 @@ void Ludex::WireQueue() {
       bind(&Ludex::sessions_, &LudexSessionTracker::SessionCheckpointListener), sessionsUrl);
   LudexNetwork::SetTagParameters(TAG_EVENT, bind(&Ludex::events_, &LudexEventLog::EventsListener),
                                  Endpoint(URL_EVENTS));
+  LudexNetwork::SetUnreachableListener([self] {
+    if (Ludex* ludex = self.get()) ludex->sessions_.DeferHeldStops();
+  });
   LudexNetwork::SetRowReplacedListener(
       [self](const std::string& correlationId, int32_t oldRowId, int32_t newRowId) {
         if (Ludex* ludex = self.get()) {
@@ -203,9 +206,10 @@ void Ludex::update() {
 }
 
 void Ludex::lateUpdate() {
-  // Whatever changed the queue this frame reaches the file, so a crash or kill loses nothing.
-  LudexNetwork::SaveIfChanged();
+  // Whatever changed this frame reaches the files, so a crash or kill loses nothing: the cache
+  // first, so that the queue on disk never runs ahead of it.
   LudexCache::SaveIfChanged();
+  LudexNetwork::SaveIfChanged();
 }
 
 void Ludex::onApplicationFocus(bool focused) {
@@ -223,8 +227,8 @@ void Ludex::onApplicationQuit() {
   // An exchange under way is dropped and sent again at once under the same idempotency key.
   stopAllRoutines();
   LudexNetwork::Flush(QUIT_FLUSH_SECONDS);
-  LudexNetwork::SaveQueue();
   LudexCache::SaveIfChanged();
+  LudexNetwork::SaveQueue();  // waits for the cache too
 }
 
 void Ludex::onDestroy() {

@@ -7,7 +7,7 @@
 #include "engine/storage/FileStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "sdk/core/PrivateFile.h"
+#include "sdk/core/LudexNetwork.h"
 
 namespace ludex {
 namespace {
@@ -52,6 +52,7 @@ CacheData& LudexCache::data() { return instance(); }
 void LudexCache::Unload() { slot().reset(); }
 
 CacheData LudexCache::load() {
+  LudexNetwork::WaitForWrites();  // a save of this process may still be under way
   engine::FileStore& files = engine::files();
   const auto text = files.readText(cacheFileName);
   if (!text) return CacheData{};
@@ -98,10 +99,7 @@ void LudexCache::SaveCache() {
   counterChanged() = false;
   try {
     // The text is made here, so later changes of the record do not reach this save.
-    std::string text = encode(instance());
-    if (!PrivateFile::prepare(cacheFileName, text)) {
-      engine::files().writeAsync(cacheFileName, std::move(text));
-    }
+    LudexNetwork::WriteCache(encode(instance()));
   } catch (const std::exception& e) {
     engine::log::warning(std::string("Failed to save Ludex cache (This can happen sometimes): ") +
                          e.what());

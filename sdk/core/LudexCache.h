@@ -11,7 +11,8 @@ namespace ludex {
 
 // The SDK cache: one CacheData held by a lazily created single instance, read from
 // "ludexcache.lx" in the data folder on first use and written when a caller asks for a save.
-// Saves serialise on the caller's thread and write in the background, atomically, latest wins.
+// Saves serialise on the caller's thread and write in the background, atomically, latest wins,
+// through the queue's writer, so that the cache and the queue reach the disk in one order.
 class LudexCache {
  public:
   static constexpr const char* cacheFileName = "ludexcache.lx";

@@ -42,6 +42,7 @@ void LudexDeviceRegistration::Update() {
 void LudexDeviceRegistration::Register() {
   if (!deviceKey.empty()) {
     logger().Info("Found device key");
+    LudexNetwork::ModifyPendingDeviceKey(deviceKey, true);
     Ludex::LogEvent("lx-inititalize", wire::typed("cache"), true);
     Sync();
     FinishInit();
@@ -63,13 +64,13 @@ void LudexDeviceRegistration::AskForDeviceKey() {
   if (initAttemptKey_.empty()) {
     initAttemptKey_ = engine::crypto::toHex(engine::crypto::randomBytes(16));
   }
-  initHandle = owner_.startRoutine(
-      LudexNetwork::RequestPost(Ludex::Endpoint(Ludex::URL_INIT), wire::compact(payload),
-                                [self, answered](const RequestEvent& e) {
-                                  *answered = true;
-                                  if (Ludex* ludex = self.get())
-                                    ludex->device().InitializeNetworkListener(e);
-                                }));
+  initHandle = owner_.startRoutine(LudexNetwork::RequestPost(
+      Ludex::Endpoint(Ludex::URL_INIT), wire::compact(payload),
+      [self, answered](const RequestEvent& e) {
+        *answered = true;
+        if (Ludex* ludex = self.get()) ludex->device().InitializeNetworkListener(e);
+      },
+      false, initAttemptKey_));
   if (!initHandle.running() && !*answered) {
     logger().Error("Could not start the initialization request: the SDK object is inactive");
   }
@@ -84,6 +85,7 @@ void LudexDeviceRegistration::InitializeNetworkListener(const RequestEvent& requ
     initRetryAt_ = clock_ + delay;
     logger().Warn("Initialization failed, asking again in " + engine::text::doubleToText(delay) +
                   " s");
+    if (initFailures_ == 1) owner_.sessionTracker().DeferHeldStops();
   }
   if (requestEvent.isError) {
     owner_.RaiseInit(InitializeEvent::make(true, false, "Network error"));

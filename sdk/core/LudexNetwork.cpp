@@ -36,6 +36,7 @@ struct NetworkState {
   std::string appKey;
   std::string appSecret;
   LudexNetwork::RowReplaced rowReplaced;
+  std::function<void()> unreachable;
   std::unordered_map<std::string, SigningTemplate> templates;
   double timeout = LudexNetwork::REQUEST_TIMEOUT_SECONDS;
   bool changed = false;
@@ -43,6 +44,8 @@ struct NetworkState {
   std::unordered_set<int32_t> dirty;
   std::vector<int32_t> removed;
   std::unique_ptr<LudexQueueJournal> journal;
+  // The journal ticket of each record's latest change: it is on disk once the writer is past it.
+  std::unordered_map<int32_t, uint64_t> tickets;
   double backoffBase = LudexNetwork::BACKOFF_BASE_SECONDS;
   double backoffCap = LudexNetwork::BACKOFF_CAP_SECONDS;
   int failures = 0;  // retryable outcomes in a row
@@ -150,6 +153,16 @@ void holdAfterFailure(const std::string& name) {
                   std::chrono::duration<double>(delay));
   LudexNetwork::logger().Warn("Keeping " + name + " to send again in " +
                               engine::text::doubleToText(delay) + " s");
+  if (s.failures == 1 && s.unreachable) s.unreachable();
+}
+
+// A request goes out only once its record is on disk, with the cache as it was when it was
+// queued: a kill after the service saw it must find it again at the next start.
+void makeDurable(const Record& record) {
+  NetworkState& s = state();
+  if (s.dirty.count(record->rowId) != 0) LudexNetwork::SaveIfChanged();
+  const auto ticket = s.tickets.find(record->rowId);
+  if (ticket != s.tickets.end() && s.journal) s.journal->waitFor(ticket->second);
 }
 
 void removeFromQueue(const std::vector<Record>& removed) {
@@ -162,6 +175,7 @@ void removeFromQueue(const std::vector<Record>& removed) {
     if (it != d.dictionary.end() && it->second == r) {
       d.dictionary.erase(it);
       state().dirty.erase(r->rowId);
+      state().tickets.erase(r->rowId);
       state().removed.push_back(r->rowId);
     }
     LudexNetwork::logger().Info("Deleting " + id(r->rowId));
@@ -214,8 +228,22 @@ void LudexNetwork::LoadQueue() {
   logger().Info(fromFile || replayed ? "Loaded queue" : "Created new memory queue");
   const auto snapshot = files.pathOf(FILENAME_DATABASE);
   const auto journal = files.pathOf(FILENAME_JOURNAL);
-  if (snapshot && journal) {
-    s.journal = std::make_unique<LudexQueueJournal>(*snapshot, *journal, *s.queueDatabase);
+  const auto cache = files.pathOf(LudexCache::cacheFileName);
+  if (snapshot && journal && cache) {
+    s.journal = std::make_unique<LudexQueueJournal>(
+        LudexQueueJournal::Paths{*snapshot, *journal, *cache}, *s.queueDatabase);
+    // What an earlier run left in the journal is folded in, so the files hold what is pending.
+    if (replayed) s.journal->requestCompaction();
+  }
+}
+
+void LudexNetwork::WriteCache(std::string text) {
+  db();  // the writer starts with the queue
+  NetworkState& s = state();
+  if (s.journal) {
+    s.journal->saveCache(std::move(text));
+  } else {
+    engine::files().writeAsync(LudexCache::cacheFileName, std::move(text));
   }
 }
 
@@ -236,17 +264,24 @@ void LudexNetwork::SaveIfChanged() {
   s.changed = false;
   LudexQueueJournal::Batch batch;
   for (int32_t rowId : s.dirty) {
-    if (Record r = indexed(rowId))
-      batch.puts.emplace_back(rowId, engine::dumpJson(engine::toJson(*r)));
+    if (Record r = indexed(rowId)) {
+      batch.puts.push_back(
+          {rowId, engine::dumpJson(engine::toJson(*r)), r->status == ID_STATUS::DELETE});
+    }
   }
   // In row-id order, so that a journal replays new records in the order they were queued.
   std::sort(batch.puts.begin(), batch.puts.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const auto& a, const auto& b) { return a.rowId < b.rowId; });
   batch.removed = std::move(s.removed);
   batch.requestId = s.queueDatabase->requestId;
   s.dirty.clear();
   s.removed.clear();
-  if (s.journal) s.journal->append(std::move(batch));
+  if (!s.journal) return;
+  std::vector<int32_t> put;
+  put.reserve(batch.puts.size());
+  for (const auto& entry : batch.puts) put.push_back(entry.rowId);
+  const uint64_t ticket = s.journal->append(std::move(batch));
+  for (int32_t rowId : put) s.tickets[rowId] = ticket;
 }
 
 void LudexNetwork::WaitForWrites() {
@@ -324,15 +359,22 @@ std::shared_ptr<LudexNetworkData> LudexNetwork::GetQueueData(int32_t rowId) {
   return r ? r->data : nullptr;
 }
 
-void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey) {
+void LudexNetwork::ModifyPendingDeviceKey(const std::string& newDeviceKey, bool keylessOnly) {
   std::vector<std::pair<Record, ID_STATUS>> taken;
   for (const Record& r : db().queue) {
-    if (r->status == ID_STATUS::READY || r->status == ID_STATUS::PAUSED ||
-        r->status == ID_STATUS::ERROR) {
-      taken.emplace_back(r, r->status);
-      r->status = ID_STATUS::DELETE;
-      touch(r);
+    if (r->status != ID_STATUS::READY && r->status != ID_STATUS::PAUSED &&
+        r->status != ID_STATUS::ERROR) {
+      continue;
     }
+    if (keylessOnly) {
+      const auto body = engine::parseJson(r->json);
+      if (!body || !body->is_object() || !bodyWithoutDeviceKey(*body) || hasDeviceKey(r->data)) {
+        continue;
+      }
+    }
+    taken.emplace_back(r, r->status);
+    r->status = ID_STATUS::DELETE;
+    touch(r);
   }
   for (const auto& [old, oldStatus] : taken) {
     auto body = engine::parseJson(old->json);
@@ -390,6 +432,12 @@ void LudexNetwork::SetRowReplacedListener(RowReplaced listener) {
   state().rowReplaced = std::move(listener);
 }
 
+void LudexNetwork::SetUnreachableListener(std::function<void()> listener) {
+  state().unreachable = std::move(listener);
+}
+
+bool LudexNetwork::Unreachable() { return state().failures > 0; }
+
 void LudexNetwork::Update() {
   NetworkState& s = state();
   if (s.paused || engine::Time::frameCount() % CHECK_INTERVAL != 0) return;
@@ -420,6 +468,7 @@ void LudexNetwork::ProcessQueue(ID_STATUS status, const std::optional<std::strin
     if (dispatcher == nullptr) {
       logger().Error("Cannot send " + next->tag + " " + id(next->rowId) + " without the SDK");
     } else {
+      makeDurable(next);
       // The routine counts itself in flight as it starts, up to its completion.
       dispatcher->startRoutine(QueueRequestPost(next));
     }
@@ -547,6 +596,7 @@ bool LudexNetwork::Flush(double timeoutSeconds) {
       }
     }
     if (!next) return false;  // only held records are left
+    makeDurable(next);
     ++s.isWorking;
     RequestEvent event;
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -55,8 +55,11 @@ class LudexNetwork : public LudexErrorCodes {
   static void SaveQueue();
   // At the end of a frame: hands what changed to the journal, written in the background.
   static void SaveIfChanged();
-  // Returns once every change handed over is on disk.
+  // Returns once every change handed over is on disk, the cache's included.
   static void WaitForWrites();
+  // The cache file's next content, written in order with the queue's changes (see
+  // LudexQueueJournal).
+  static void WriteCache(std::string text);
 
   static void SetTagParameters(const std::string& tag, ResultListener callback,
                                const std::string& url);
@@ -66,11 +69,17 @@ class LudexNetwork : public LudexErrorCodes {
                                              bool paused = false, int32_t retries = 0,
                                              const std::string& correlationId = {});
   static void SetRowReplacedListener(RowReplaced listener);
+  // Told when the service stops answering (the first failure after an answer).
+  static void SetUnreachableListener(std::function<void()> listener);
+  // The last exchange of the queue found no service, and none has reached it since.
+  static bool Unreachable();
   static void Pause(std::optional<int32_t> rowId = std::nullopt);
   static void Unpause(std::optional<int32_t> rowId = std::nullopt);
   static bool Delete(int32_t rowId);
   static std::shared_ptr<LudexNetworkData> GetQueueData(int32_t rowId);
-  static void ModifyPendingDeviceKey(const std::string& newDeviceKey);
+  // With keylessOnly, only the records made before any key was known: those a run left behind
+  // when it was ended after the key was stored but before its records were keyed.
+  static void ModifyPendingDeviceKey(const std::string& newDeviceKey, bool keylessOnly = false);
   static void ModifyPendingSessionStop(int32_t rowId, std::optional<int32_t> session_id,
                                        bool unpause = false);
 

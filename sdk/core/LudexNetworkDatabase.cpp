@@ -31,15 +31,23 @@ LudexNetworkDatabase::Record readRecord(const engine::Json& element, size_t inde
   if (!engine::fromJson(element, *record, &error)) {
     addFault(faults, "queue[" + std::to_string(index) + "]: " + error);
   }
-  if (!knownStatus(record->status)) {
-    // A status no pass knows would keep the record for ever.
+  if (!LudexNetworkDatabase::repair(*record)) {
     addFault(faults, "queue[" + std::to_string(index) + "] has an unknown status");
-    record->status = ID_STATUS::DELETE;
   }
   return record;
 }
 
 }  // namespace
+
+bool LudexNetworkDatabase::repair(LudexNetworkObject& record) {
+  // Records of earlier versions get a key of their own the first time they are read.
+  if (record.idempotencyKey.empty()) {
+    record.idempotencyKey = engine::crypto::toHex(engine::crypto::randomBytes(16));
+  }
+  if (knownStatus(record.status)) return true;
+  record.status = ID_STATUS::DELETE;
+  return false;
+}
 
 std::string LudexNetworkDatabase::text() const {
   // Built as text: a JSON object with thousands of members would be searched once per member.
@@ -87,10 +95,6 @@ std::optional<LudexNetworkDatabase> LudexNetworkDatabase::fromJson(const engine:
       if (!db.dictionary.emplace(record->rowId, record).second) {
         addFault(found, "row id " + std::to_string(record->rowId) + " appears twice");
         record->status = ID_STATUS::DELETE;
-      }
-      // Records of earlier versions get a key of their own the first time they are read.
-      if (record->idempotencyKey.empty()) {
-        record->idempotencyKey = engine::crypto::toHex(engine::crypto::randomBytes(16));
       }
       db.queue.push_back(std::move(record));
     }

@@ -30,6 +30,11 @@ class LudexNetworkDatabase {
   static std::optional<LudexNetworkDatabase> fromJson(const engine::Json& json,
                                                       std::string* faults = nullptr);
 
+  // Makes a record read from a file fit to queue: an unknown status (which no pass would ever
+  // end) becomes DELETE, a record of an earlier version gets its idempotency key. False when the
+  // status had to be changed.
+  static bool repair(LudexNetworkObject& record);
+
   // File content: Base64 of the compact JSON.
   std::string encode() const;
   static std::optional<LudexNetworkDatabase> decode(const std::string& fileText,

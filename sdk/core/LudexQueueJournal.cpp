@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <unordered_set>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/crypto/Crypto.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "sdk/core/LudexNetworkDatabase.h"
 
 namespace ludex {
@@ -18,6 +20,7 @@ bool writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -25,36 +28,41 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 // Temporary file, flushed, renamed over the target, folder flushed: the old or the new text.
-bool replaceFile(const std::filesystem::path& target, const std::string& text) {
+// Empty on success, else why not.
+std::string replaceFile(const std::filesystem::path& target, const std::string& text) {
   const std::filesystem::path tmp = target.string() + ".tmp-journal";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return std::strerror(errno);
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const std::string failure = written ? std::string() : std::strerror(errno);
   ::close(fd);
   if (!written || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    const std::string reason = written ? std::strerror(errno) : failure;
     ::unlink(tmp.c_str());
-    return false;
+    return reason.empty() ? "write failed" : reason;
   }
   const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return {};
 }
+
+bool isDone(const LudexNetworkObject& record) { return record.status == ID_STATUS::DELETE; }
 
 }  // namespace
 
-LudexQueueJournal::LudexQueueJournal(std::filesystem::path snapshot, std::filesystem::path journal,
-                                     const LudexNetworkDatabase& loaded)
-    : snapshot_(std::move(snapshot)), journal_(std::move(journal)) {
+LudexQueueJournal::LudexQueueJournal(Paths paths, const LudexNetworkDatabase& loaded)
+    : paths_(std::move(paths)) {
   for (const auto& record : loaded.queue) {
-    if (records_.count(record->rowId) != 0) continue;
+    // Done records are not carried into the next snapshot.
+    if (isDone(*record) || records_.count(record->rowId) != 0) continue;
     records_[record->rowId] = engine::dumpJson(engine::toJson(*record));
     order_.push_back(record->rowId);
   }
   requestId_ = loaded.requestId;
-  fd_ = ::open(journal_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  fd_ = ::open(paths_.journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd_ < 0) engine::log::error("[LudexNetwork] Could not open the queue journal");
   journalBytes_ = fd_ >= 0 ? static_cast<size_t>(::lseek(fd_, 0, SEEK_END)) : 0;
   thread_ = std::thread([this] { run(); });
@@ -70,22 +78,53 @@ LudexQueueJournal::~LudexQueueJournal() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void LudexQueueJournal::append(Batch batch) {
+uint64_t LudexQueueJournal::append(Batch batch) {
+  uint64_t ticket = 0;
   {
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(batch));
-    ++submitted_;
+    waiting_.batches.push_back(std::move(batch));
+    ticket = ++submitted_;
   }
   wake_.notify_all();
+  return ticket;
+}
+
+uint64_t LudexQueueJournal::saveCache(std::string text) {
+  uint64_t ticket = 0;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.cache = std::move(text);
+    ticket = ++submitted_;
+  }
+  wake_.notify_all();
+  return ticket;
+}
+
+uint64_t LudexQueueJournal::requestCompaction() {
+  uint64_t ticket = 0;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.compact = true;
+    ticket = ++submitted_;
+  }
+  wake_.notify_all();
+  return ticket;
 }
 
 bool LudexQueueJournal::compact() {
-  std::unique_lock lock(mutex_);
-  compactWanted_ = true;
-  const uint64_t target = ++submitted_;
-  wake_.notify_all();
-  done_.wait(lock, [&] { return finished_ >= target; });
+  waitFor(requestCompaction());
+  std::lock_guard lock(mutex_);
   return lastCompactOk_;
+}
+
+uint64_t LudexQueueJournal::finished() const {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+void LudexQueueJournal::waitFor(uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return finished_ >= ticket; });
 }
 
 void LudexQueueJournal::wait() {
@@ -96,45 +135,61 @@ void LudexQueueJournal::wait() {
 
 void LudexQueueJournal::run() {
   for (;;) {
-    std::vector<Batch> batches;
-    bool compactNow = false;
+    Work work;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !pending_.empty() || compactWanted_; });
-      if (pending_.empty() && !compactWanted_ && stopping_) return;
-      batches.swap(pending_);
-      compactNow = compactWanted_;
-      compactWanted_ = false;
+      wake_.wait(lock, [&] { return stopping_ || submitted_ > finished_; });
+      if (submitted_ == finished_ && stopping_) return;
+      work = std::move(waiting_);
+      waiting_ = Work{};
+      work.upTo = submitted_;
     }
-    for (const Batch& batch : batches) write(batch);
-    // A journal longer than the snapshot is folded into it.
-    const bool grown = journalBytes_ > std::max<size_t>(256 * 1024, 2 * snapshotBytes_);
+    // The cache first: it was handed over before every batch taken with it, or at the same
+    // moment, so that the queue on disk is never ahead of the cache.
+    if (work.cache) writeCache(*work.cache);
+    writeBatches(work.batches);
+    // A journal much longer than the snapshot is folded into it.
+    const bool grown = journalBytes_ > std::max(MIN_COMPACT_BYTES, 2 * snapshotBytes_);
     bool ok = true;
-    if (compactNow || grown) ok = writeSnapshot();
+    if (work.compact || grown) ok = writeSnapshot();
     {
       std::lock_guard lock(mutex_);
-      finished_ += batches.size() + (compactNow ? 1 : 0);
-      if (compactNow) lastCompactOk_ = ok;
+      finished_ = work.upTo;
+      if (work.compact) lastCompactOk_ = ok;
     }
     done_.notify_all();
   }
 }
 
-void LudexQueueJournal::write(const Batch& batch) {
+void LudexQueueJournal::writeCache(const std::string& text) {
+  const std::string failure = replaceFile(paths_.cache, text);
+  if (!failure.empty()) {
+    // The platform log, whatever the SDK's level; the next save writes the record again.
+    engine::log::warning("Failed to save Ludex cache (This can happen sometimes): " + failure);
+  }
+}
+
+void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches) {
+  if (batches.empty()) return;
   std::string lines;
-  for (const auto& [rowId, text] : batch.puts) {
-    if (records_.count(rowId) == 0) order_.push_back(rowId);
-    records_[rowId] = text;
-    lines += "P ";
-    lines += text;
-    lines += '\n';
+  for (const Batch& batch : batches) {
+    for (const Put& put : batch.puts) {
+      if (put.done) {
+        records_.erase(put.rowId);
+      } else {
+        if (records_.count(put.rowId) == 0) order_.push_back(put.rowId);
+        records_[put.rowId] = put.text;
+      }
+      lines += "P ";
+      lines += put.text;
+      lines += '\n';
+    }
+    for (int32_t rowId : batch.removed) {
+      lines += "D " + std::to_string(rowId) + '\n';
+    }
+    requestId_ = batch.requestId;
+    lines += "I " + std::to_string(batch.requestId) + '\n';
   }
-  for (int32_t rowId : batch.removed) {
-    if (records_.erase(rowId) == 0) continue;
-    lines += "D " + std::to_string(rowId) + '\n';
-  }
-  requestId_ = batch.requestId;
-  lines += "I " + std::to_string(batch.requestId) + '\n';
   if (fd_ < 0 || !writeAll(fd_, lines) || ::fdatasync(fd_) != 0) {
     engine::log::error("[LudexNetwork] Could not write the queue journal");
     return;
@@ -157,7 +212,7 @@ bool LudexQueueJournal::writeSnapshot() {
   const std::string json = R"({"dictionary":{)" + index + R"(},"queue":[)" + list +
                            R"(],"requestId":)" + std::to_string(requestId_) + "}";
   const std::string encoded = engine::crypto::base64Encode(json);
-  if (!replaceFile(snapshot_, encoded)) {
+  if (!replaceFile(paths_.snapshot, encoded).empty()) {
     engine::log::error("[LudexNetwork] Could not save queue");
     return false;
   }
@@ -169,6 +224,37 @@ bool LudexQueueJournal::writeSnapshot() {
 void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatabase& db,
                                size_t* faults) {
   size_t skipped = 0;
+  // The records and removals of the batch being read, applied at its commit line.
+  std::vector<std::shared_ptr<LudexNetworkObject>> puts;
+  std::vector<int32_t> removed;
+  auto apply = [&](int32_t requestId) {
+    for (auto& record : puts) {
+      // New row ids must stay unique even when a batch names a row past its counter.
+      db.requestId = std::max(db.requestId, record->rowId);
+      auto found = db.dictionary.find(record->rowId);
+      if (found != db.dictionary.end()) {
+        // A record keeps the key it was sent under.
+        if (record->idempotencyKey.empty()) {
+          record->idempotencyKey = found->second->idempotencyKey;
+        }
+        *found->second = std::move(*record);
+      } else {
+        LudexNetworkDatabase::repair(*record);  // a key of its own, if it has none
+        db.dictionary[record->rowId] = record;
+        db.queue.push_back(record);
+      }
+    }
+    for (int32_t rowId : removed) {
+      auto found = db.dictionary.find(rowId);
+      if (found == db.dictionary.end()) continue;
+      const auto record = found->second;
+      db.dictionary.erase(found);
+      std::erase(db.queue, record);
+    }
+    db.requestId = std::max(db.requestId, requestId);
+    puts.clear();
+    removed.clear();
+  };
   size_t start = 0;
   while (start < journalText.size()) {
     size_t end = journalText.find('\n', start);
@@ -176,13 +262,15 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
       ++skipped;  // cut short while it was written
       break;
     }
-    const std::string line = journalText.substr(start, end - start);
+    const std::string_view line(journalText.data() + start, end - start);
     start = end + 1;
     if (line.size() < 2 || line[1] != ' ') {
       ++skipped;
       continue;
     }
-    const std::string rest = line.substr(2);
+    const std::string rest(line.substr(2));
+    int32_t number = 0;
+    const bool isNumber = engine::text::tryParseInt(rest, number);
     if (line[0] == 'P') {
       auto json = engine::parseJson(rest);
       auto record = std::make_shared<LudexNetworkObject>();
@@ -190,27 +278,19 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
         ++skipped;
         continue;
       }
-      auto found = db.dictionary.find(record->rowId);
-      if (found != db.dictionary.end()) {
-        *found->second = *record;
-      } else {
-        db.dictionary[record->rowId] = record;
-        db.queue.push_back(record);
-      }
-    } else if (line[0] == 'D') {
-      const int32_t rowId = static_cast<int32_t>(std::strtol(rest.c_str(), nullptr, 10));
-      auto found = db.dictionary.find(rowId);
-      if (found == db.dictionary.end()) continue;
-      const auto record = found->second;
-      db.dictionary.erase(found);
-      std::erase(db.queue, record);
-    } else if (line[0] == 'I') {
-      db.requestId =
-          std::max(db.requestId, static_cast<int32_t>(std::strtol(rest.c_str(), nullptr, 10)));
+      const bool keyless = record->idempotencyKey.empty();
+      if (!LudexNetworkDatabase::repair(*record)) ++skipped;
+      if (keyless) record->idempotencyKey.clear();  // given when the batch is applied
+      puts.push_back(std::move(record));
+    } else if (line[0] == 'D' && isNumber) {
+      removed.push_back(number);
+    } else if (line[0] == 'I' && isNumber) {
+      apply(number);
     } else {
       ++skipped;
     }
   }
+  skipped += puts.size() + removed.size();  // a batch that never committed
   if (faults) *faults = skipped;
 }
 

@@ -39,6 +39,15 @@ int32_t narrow(int64_t seconds) {
   return static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
 }
 
+// The queued record belongs to the session of this key (or names none).
+bool ownedBy(const LudexNetworkObject& record, const std::string& key) {
+  if (!record.correlationId.empty()) return record.correlationId == key;
+  if (record.data && record.data->sessionObject && record.data->sessionObject->key) {
+    return *record.data->sessionObject->key == key;
+  }
+  return true;  // a record of an earlier version that names no session
+}
+
 }  // namespace
 
 int64_t LudexSessionTracker::GetOSTimeSeconds() {
@@ -201,6 +210,25 @@ std::optional<int32_t> LudexSessionTracker::Stop(std::optional<std::string> sess
                     " duration to be determined by server");
     }
   }
+  currentSessionObject = nullptr;
+  if (!session->session_id && Offline() && StartWaiting(*session)) {
+    // Offline the start cannot be confirmed, so the stop would only wait beside it: the session
+    // keeps what its stop needs and the start's answer queues it.
+    session->isLocal = true;
+    SaveSessions();
+    logger().Info("Stopping offline session " + text(session->startRowId) + " worth " +
+                  floatToText(earned) + "LC, its stop follows the start");
+    return std::nullopt;
+  }
+  QueueStop(session, reported);
+  SaveSessions();
+  logger().Info(std::string("Stopping") + (session->isLocal ? " local" : "") + " session " +
+                text(session->startRowId) + " worth " + floatToText(earned) + "LC");
+  return session->stopRowId;
+}
+
+void LudexSessionTracker::QueueStop(const std::shared_ptr<SessionObject>& session,
+                                    int32_t reported) {
   SessionStopPayload payload;
   payload.app_key = owner_.appKey;
   payload.device_key = owner_.device().deviceKeyOrNull();
@@ -213,11 +241,37 @@ std::optional<int32_t> LudexSessionTracker::Stop(std::optional<std::string> sess
   data->sessionObject = session;
   session->stopRowId = LudexNetwork::QueueRequest(wire::compact(payload), Ludex::TAG_SESSION_STOP,
                                                   data, waiting, 0, *session->key);
-  SaveSessions();
-  logger().Info(std::string("Stopping") + (waiting ? " local" : "") + " session " +
-                text(session->startRowId) + " worth " + floatToText(earned) + "LC");
-  currentSessionObject = nullptr;
-  return session->stopRowId;
+}
+
+int32_t LudexSessionTracker::ReportedDuration(const SessionObject& session) {
+  const int64_t o = session.durationOs.value_or(-1);
+  if (session.wasPending) return narrow(o);
+  const int64_t t = wholeSeconds(session.durationTimer.value_or(-1));
+  return session.durationOs && timingSeemsOk(t, o) ? narrow(o) : -1;
+}
+
+bool LudexSessionTracker::Offline() const {
+  return LudexNetwork::Unreachable() || owner_.device().Unreachable();
+}
+
+bool LudexSessionTracker::StartWaiting(const SessionObject& session) const {
+  const auto start = session.startRowId ? LudexNetwork::record(*session.startRowId) : nullptr;
+  return start && start->status != ID_STATUS::DELETE && session.key &&
+         ownedBy(*start, *session.key);
+}
+
+void LudexSessionTracker::DeferHeldStops() {
+  bool changed = false;
+  for (const auto& [key, session] : *sessions) {
+    if (!session || session->session_id || !session->stopRowId || !session->endTimeOs) continue;
+    const auto stop = LudexNetwork::record(*session->stopRowId);
+    if (!stop || stop->status != ID_STATUS::PAUSED || !StartWaiting(*session)) continue;
+    // Never sent: it waits for the id that only the start's answer brings.
+    LudexNetwork::Delete(*session->stopRowId);
+    session->stopRowId.reset();
+    changed = true;
+  }
+  if (changed) SaveSessions();
 }
 
 std::optional<int32_t> LudexSessionTracker::Checkpoint() {
@@ -316,8 +370,11 @@ void LudexSessionTracker::SettleOrphans() const {
 void LudexSessionTracker::RecoverSession(const std::string& key,
                                          const std::shared_ptr<SessionObject>& session,
                                          std::vector<std::string>& dropped) {
-  const auto held = [](const std::optional<int32_t>& rowId) {
-    return rowId && LudexNetwork::GetQueueData(*rowId) != nullptr;
+  // Still queued for this session: a row id the cache names may have been issued again to
+  // another record when the queue on disk was behind the cache.
+  const auto held = [&](const std::optional<int32_t>& rowId) {
+    const auto record = rowId ? LudexNetwork::record(*rowId) : nullptr;
+    return record && record->status != ID_STATUS::DELETE && ownedBy(*record, key);
   };
   // Queues the stop the earlier run could not: paused until the start is confirmed.
   auto stopAgain = [&] {
@@ -357,11 +414,11 @@ void LudexSessionTracker::RecoverSession(const std::string& key,
     stopAgain();
   } else {
     logger().Warn("Start pending remote start " + text(session->startRowId));
-    if (held(session->startRowId)) {
-      stopAgain();
-    } else {
+    if (!held(session->startRowId)) {
       dropped.push_back(key);
-    }
+    } else if (!session->endTimeOs) {
+      stopAgain();
+    }  // else stopped while offline: the start's answer queues its stop
   }
 }
 
@@ -449,6 +506,8 @@ std::optional<bool> LudexSessionTracker::SessionStartListener(
   ReleaseCheckpoints(*session);
   if (session->stopRowId) {
     LudexNetwork::ModifyPendingSessionStop(*session->stopRowId, session->session_id, true);
+  } else if (session->endTimeOs) {
+    QueueStop(session, ReportedDuration(*session));  // stopped while offline
   }
   SaveSessions();
   logger().Info("Started session " + text(session->startRowId) + " S" + text(session->session_id));

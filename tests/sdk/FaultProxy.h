@@ -5,7 +5,11 @@
 // the middle of the answer. Except when down, the request reaches the service first, so the
 // service has done the work whose answer the client never reads.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,9 +31,7 @@ class FaultProxy {
                  [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     server_.set_keep_alive_max_count(1);
     if (fault_ == Fault::Down) {
-      // A free port where nothing listens until up(): connections are refused.
-      httplib::Server probe;
-      port_ = probe.bind_to_any_port("127.0.0.1");
+      port_ = freePort();
       return;
     }
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -59,6 +61,23 @@ class FaultProxy {
   void listen() {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  // A free port where nothing listens: connections are refused until up(). (A server of the
+  // HTTP library would keep listening on it after its end, unanswered, beside the next one.)
+  static int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      port = ntohs(address.sin_port);
+    }
+    ::close(fd);
+    return port;
   }
 
   bool faultThis(const std::string& path) {

@@ -113,11 +113,13 @@ class RecordingScreens : public LudexScreens {
 // both the play-time clock and the wall clock.
 class LudexWorld {
  public:
-  explicit LudexWorld(std::string host = kDeadHost) : host_(std::move(host)) {
+  // The data folder is a new temporary one unless one is given (another process's, say).
+  explicit LudexWorld(std::string host = kDeadHost, std::filesystem::path folder = {})
+      : host_(std::move(host)), folder_(folder.empty() ? dir_.path() : std::move(folder)) {
     clock_ = std::make_shared<engine::TestClock>();
     previousClock_ = engine::currentWallClock();
     engine::setWallClock(clock_);
-    engine::setFiles(std::make_unique<engine::FileStore>(dir_.path()));
+    engine::setFiles(std::make_unique<engine::FileStore>(folder_));
     useHost(host_);
     LudexLog loadsTheSettingsLevel("Test");
     LudexLog::SetLogLevel(LudexLogLevel::All);
@@ -141,9 +143,15 @@ class LudexWorld {
     LudexSettings::setOverrides(overrides);
   }
 
+  // Later starts of this world use this service address.
+  void setHost(std::string host) {
+    host_ = std::move(host);
+    useHost(host_);
+  }
+
   engine::World& world() { return *world_; }
   engine::TestClock& clock() { return *clock_; }
-  const std::filesystem::path& dataDir() const { return dir_.path(); }
+  const std::filesystem::path& dataDir() const { return folder_; }
   Ludex* sdk() const { return Ludex::instance.get(); }
 
   // Creates the SDK as the runtime does before the first scene, and gains focus.
@@ -223,6 +231,7 @@ class LudexWorld {
 
   TempDir dir_;
   std::string host_;
+  std::filesystem::path folder_;
   std::shared_ptr<engine::TestClock> clock_;
   std::shared_ptr<engine::WallClock> previousClock_;
   std::unique_ptr<engine::World> world_;

@@ -48,6 +48,9 @@ class LudexDeviceRegistration {
   void CheckCompany(const InitializeContents& contents);
   void CheckNotifications(const InitializeContents& contents);
 
+  // No key yet, and the last attempt to get one found no service.
+  bool Unreachable() const { return !initialized && initFailures_ > 0; }
+
   std::optional<std::string> deviceKeyOrNull() const;
   std::shared_ptr<LudexNetworkData> dataWithKey() const;
 

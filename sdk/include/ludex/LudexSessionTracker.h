@@ -53,6 +53,9 @@ class LudexSessionTracker {
                                                 const std::shared_ptr<LudexNetworkData>& data);
   void HandleNoSessionStartError(const ErrorContents& contents,
                                  const std::shared_ptr<LudexNetworkData>& data);
+  // The service cannot be reached: stops held for starts that have not gone out are taken back;
+  // each start's answer queues its stop. So an offline session holds one queued record.
+  void DeferHeldStops();
   // The queue re-queued a record of a session under a new row id.
   void OnRowReplaced(const std::string& correlationId, int32_t oldRowId, int32_t newRowId);
 
@@ -67,6 +70,14 @@ class LudexSessionTracker {
                 const std::shared_ptr<LudexNetworkData>& data, const char* kind);
   std::string FreshKey(const std::shared_ptr<SessionObject>& within = nullptr) const;
   void SaveSessions() const;
+  void QueueStop(const std::shared_ptr<SessionObject>& session, int32_t reported);
+  // The duration a stop of the session reports: its system-clock seconds when both clocks
+  // agree (or it was taken over), else -1.
+  static int32_t ReportedDuration(const SessionObject& session);
+  // The service was found unreachable, by the queue or by the initialisation.
+  bool Offline() const;
+  // The session's start is still queued.
+  bool StartWaiting(const SessionObject& session) const;
   // A session taken over from an earlier run ends at its stop, else its last moment alive.
   void EndPendingSession(SessionObject& session) const;
   // Deletes queued stops and held checkpoints that no open session will ever release: those of

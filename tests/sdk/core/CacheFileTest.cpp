@@ -12,8 +12,13 @@ namespace {
 class CacheFileTest : public ::testing::Test {
  protected:
   std::filesystem::path file() const { return sdk.dataDir() / LudexCache::cacheFileName; }
+  // Every save handed over is on disk.
+  static void settle() {
+    engine::files().flush();
+    LudexNetwork::WaitForWrites();
+  }
   void write(const std::string& text) {
-    engine::files().flush();  // no background save may land after this write
+    settle();  // no background save may land after this write
     std::ofstream(file(), std::ios::binary) << text;
   }
   std::string writeJson(const std::string& json) {
@@ -23,7 +28,7 @@ class CacheFileTest : public ::testing::Test {
   }
   // The JSON text inside the file as it is on disk now.
   std::string fileJson() {
-    engine::files().flush();
+    settle();
     std::ifstream in(file(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

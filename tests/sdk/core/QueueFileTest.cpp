@@ -132,12 +132,15 @@ TEST_F(QueueFileTest, ChangesAreJournaledOncePerFrameAndReadBackAfterAKill) {
   EXPECT_EQ(LudexNetwork::queue()[0]->status, ID_STATUS::READY);
   EXPECT_EQ(LudexNetwork::queue()[1]->status, ID_STATUS::DELETE);
   EXPECT_EQ(LudexNetwork::requestId(), 2);
-  // Writing the file whole empties the journal.
+  // Writing the file whole empties the journal; the file keeps only what is still to be sent.
   LudexNetwork::SaveQueue();
   EXPECT_EQ(engine::files().readText(LudexNetwork::FILENAME_JOURNAL).value_or("x"), "");
   auto onDisk = LudexNetworkDatabase::decode(engine::crypto::base64Encode(fileJson()));
   ASSERT_TRUE(onDisk);
-  EXPECT_EQ(onDisk->queue.size(), 2u);
+  ASSERT_EQ(onDisk->queue.size(), 1u);
+  EXPECT_EQ(onDisk->queue[0]->rowId, 1);
+  EXPECT_EQ(onDisk->queue[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(onDisk->requestId, 2);
 }
 
 TEST_F(QueueFileTest, RequestWithoutAddressIsRefused) {

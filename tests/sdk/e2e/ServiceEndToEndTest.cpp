@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/crypto/Crypto.h"
 #include "ludex/Event.h"
@@ -7,6 +12,7 @@
 #include "ludex/Session.h"
 #include "sdk/InProcessService.h"
 #include "sdk/LudexTestKit.h"
+#include "sdk/ServiceProcess.h"
 
 namespace ludex {
 namespace {
@@ -204,28 +210,64 @@ TEST_F(ServiceEndToEndTest, RejectedDeviceKeyIsRenewedAndWaitingRequestsAreRekey
   EXPECT_FALSE(LudexNetwork::paused());
 }
 
-TEST_F(ServiceEndToEndTest, QueueSurvivesAKillBetweenQueuingAndSending) {
+constexpr const char* kKilledRun = "LUDEX_TEST_KILLED_RUN";
+
+// The run that is killed: started by the test below as a new process of this program (a fork
+// alone would copy locks that threads of this process hold, and wait for them for ever). It
+// queues an event while nothing may go out, lets the frame's changes reach the disk and is
+// killed.
+[[noreturn]] void playKilledRun(const std::string& spec) {
+  const size_t cut = spec.find('\n');
+  testkit::LudexWorld sdk(spec.substr(cut + 1), spec.substr(0, cut));
+  Ludex* ludex = sdk.start();
+  if (!sdk.runUntil([&] { return ludex->device().initialized; })) _exit(3);
+  LudexNetwork::Pause();  // so that nothing goes out before the kill
+  Event::Log("survivor");
+  sdk.frame();
+  LudexNetwork::WaitForWrites();  // the frame's changes are on disk, as after any frame
+  raise(SIGKILL);
+  _exit(4);
+}
+
+// This test again, as the killed run in a process of its own; its exit status.
+int runKilledRun(const std::filesystem::path& folder, const std::string& url) {
+  std::vector<std::string> args = {
+      "/proc/self/exe",
+      "--gtest_filter=ServiceEndToEndKillTest.QueueSurvivesAKillBetweenQueuingAndSending"};
+  std::vector<std::string> env = {std::string(kKilledRun) + "=" + folder.string() + "\n" + url};
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t child = fork();
-  ASSERT_NE(child, -1);
   if (child == 0) {
-    Ludex* ludex = sdk.start();
-    if (!sdk.runUntil([&] { return ludex->device().initialized; })) _exit(3);
-    LudexNetwork::Pause();  // so that nothing goes out before the kill
-    Event::Log("survivor");
-    sdk.frame();
-    engine::files().flush();
-    LudexNetwork::WaitForWrites();  // the frame's changes are on disk, as after any frame
-    raise(SIGKILL);
-    _exit(4);
+    // Only async-signal-safe calls until exec.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+  if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+  return status;
+}
+
+TEST(ServiceEndToEndKillTest, QueueSurvivesAKillBetweenQueuingAndSending) {
+  if (const char* spec = std::getenv(kKilledRun)) playKilledRun(spec);
+  testkit::ServiceProcess service;
+  ASSERT_TRUE(service.running());
+  testkit::TempDir data;
+  const int status = runKilledRun(data.path(), service.url());
+  ASSERT_TRUE(WIFSIGNALED(status)) << "killed run exit " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
   EXPECT_TRUE(service.events("survivor").empty());
-  sdk.restart();
+  testkit::LudexWorld sdk(service.url(), data.path());
   Ludex* ludex = sdk.start();
-  EXPECT_TRUE(ludex->device().initialized) << "the child's device key was kept";
+  EXPECT_TRUE(ludex->device().initialized) << "the killed run's device key was kept";
   ASSERT_TRUE(sdk.runUntilDrained());
   EXPECT_EQ(service.events("survivor").size(), 1u);
 }
