@@ -3,7 +3,6 @@
 // tap on the tool selector is left to the selector.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,10 +42,7 @@ constexpr engine::Vec2 kSelectorButton{445, 100};
 
 class AutoToolsFarmTest : public game_test::GameTest {
  protected:
-  AutoToolsFarmTest() {
-    std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", content.root(),
-                          std::filesystem::copy_options::recursive);
-  }
+  AutoToolsFarmTest() { content.copyShipped(); }
   ~AutoToolsFarmTest() override {
     ToolSelector::currentTool = nullptr;
     engine::InputEvents::clear();

@@ -2,7 +2,6 @@
 // fertiliser charges, and the farm keeps the box as one record across a kill.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,7 @@ using pondaro::PoopBoxControl;
 class PoopBoxFarmTest : public game_test::GameTest {
  protected:
   PoopBoxFarmTest() {
-    std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", content.root(),
-                          std::filesystem::copy_options::recursive);
-    content.reopen();
+    content.copyShipped();
     engine::prefs().setInt("TutorialFinished", 1);
   }
   ~PoopBoxFarmTest() override { pondaro::ToolSelector::currentTool = nullptr; }

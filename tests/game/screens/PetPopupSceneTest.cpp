@@ -2,7 +2,6 @@
 // the action button offers "Pet", and a tap on it opens the popup zoomed on the duck.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,9 +41,7 @@ constexpr engine::Vec2 kOpenPatch{-5.8f, 0.6f};
 class PetPopupSceneTest : public game_test::GameTest {
  protected:
   PetPopupSceneTest() {
-    std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", content.root(),
-                          std::filesystem::copy_options::recursive);
-    content.reopen();
+    content.copyShipped();
     engine::Input::reset();
     engine::InputEvents::clear();
     world().addSystem(std::make_shared<engine::InputSystem>());
