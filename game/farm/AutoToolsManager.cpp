@@ -117,7 +117,14 @@ bool AutoToolsManager::Select(int slot) {
   return true;
 }
 
+bool AutoToolsManager::FarmerActing() const {
+  const PlayerControl* farmer = player.get();
+  return farmer != nullptr && farmer->state == FarmerControl::states::Stop;
+}
+
 void AutoToolsManager::InputDown() {
+  handPending_ = false;
+  touching_ = true;
   switch (autotoolsType) {
     case Autotools::UpDownEvent:
       Select(Choice(Nearest()));
@@ -131,6 +138,10 @@ void AutoToolsManager::InputDown() {
 }
 
 void AutoToolsManager::update() {
+  if (handPending_ && !FarmerActing()) {
+    handPending_ = false;
+    Select(kHand);
+  }
   if (autotoolsType != Autotools::Update || !isHolding || currentTool != nullptr) return;
   const int slot = Choice(Nearest());
   if (slot == kNoChange) {
@@ -142,10 +153,18 @@ void AutoToolsManager::update() {
 }
 
 void AutoToolsManager::InputUp() {
-  if (autotoolsType == Autotools::Disabled) return;
+  // A press on a button is no touch of the farm: its release leaves the tool to the button.
+  if (autotoolsType == Autotools::Disabled || !touching_) return;
+  touching_ = false;
   if (autotoolsType == Autotools::Update) {
     currentTool = nullptr;
     isHolding = false;
+  }
+  // A tap is acted on after the finger lifts: the hand waits until the farmer has used the tool
+  // chosen for it.
+  if (FarmerActing()) {
+    handPending_ = true;
+    return;
   }
   Select(kHand);
 }

@@ -57,6 +57,13 @@ class AutoToolsManager : public engine::Component {
   bool Select(int slot);
   // The carried pile falls whenever another tool is taken, so it keeps the pick-up tool.
   bool Carrying() const;
+  // The farmer is busy with a tap's action (it stands still until the action is done).
+  bool FarmerActing() const;
+
+  // A touch of the farm (not of a button) is held.
+  bool touching_ = false;
+  // The release's hand, held back until the farmer's action is done.
+  bool handPending_ = false;
 };
 
 }  // namespace pondaro

@@ -2,11 +2,13 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/farm/CropControl.h"
+#include "game/farm/ExchangePoopBox.h"
 
 namespace pondaro {
 
 void PoopBoxControl::FirstActive() {
   DecoClass::FirstActive();
+  if (ExchangePoopBox* intake = getComponent<ExchangePoopBox>()) intake->itemMin = exchangeRequired;
   PlaceArea(0);
 }
 

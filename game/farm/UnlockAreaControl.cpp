@@ -15,6 +15,7 @@
 #include "game/persistence/RecordCheck.h"
 #include "game/persistence/StoreObjControl.h"
 #include "game/persistence/UserManager.h"
+#include "game/screens/LevelControl.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace pondaro {
@@ -24,7 +25,6 @@ float UnlockAreaControl::time = 0;
 engine::Ref<engine::GameObject> UnlockAreaControl::spawnObj;
 
 namespace {
-constexpr const char* kLevelKey = "Level";
 constexpr const char* kCoinColor = "<color=#FDBF6C>";
 constexpr const char* kLevelColor = "<color=#E895B5>";
 constexpr const char* kCoinIcon = "<sprite name=Icon_Coin>";
@@ -41,7 +41,11 @@ bool TutorialDone() {
 }
 }  // namespace
 
-int UnlockAreaControl::PlayerLevel() { return engine::prefs().getInt(kLevelKey, 0); }
+int UnlockAreaControl::PlayerLevel() {
+  if (LevelControl::main) return LevelControl::level;
+  // Without a level display, the level it would start from.
+  return engine::prefs().getInt(LevelControl::kLevelKey, 0);
+}
 
 bool UnlockAreaControl::SignShown() const {
   const GenericUIDisplay* sign = display.get();

@@ -55,7 +55,7 @@ class UnlockAreaControl : public engine::Component, public IStoreable {
   void SetData(const StoreDataClass& storeData) override;
   void callUpdate() override {}
 
-  // The player's level as the level bar keeps it.
+  // The player's level as the level display keeps it; without a display, the stored level.
   static int PlayerLevel();
 
  protected:

@@ -26,7 +26,16 @@ void StoreObjControl::awake() {
 }
 
 std::vector<IStoreable*> StoreObjControl::SavedObjects() const {
-  return gameObject().getComponentsInChildren<IStoreable>();
+  // One record per object, from the contract a load gives it back to (its first), so an object
+  // made of several saved parts is recreated once.
+  std::vector<IStoreable*> saved;
+  for (IStoreable* storeable : gameObject().getComponentsInChildren<IStoreable>()) {
+    const auto* part = dynamic_cast<const engine::Component*>(storeable);
+    if (part == nullptr || part->gameObject().getComponent<IStoreable>() == storeable) {
+      saved.push_back(storeable);
+    }
+  }
+  return saved;
 }
 
 void StoreObjControl::SaveObj() { StoreDataManager::SaveData(SavedObjects(), FileName()); }

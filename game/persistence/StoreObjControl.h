@@ -43,7 +43,8 @@ class StoreObjControl : public engine::Component {
     v("chance", chance);
   }
 
-  // The save contracts on active objects of this holder's tree, this object included, depth first.
+  // The save contracts on active objects of this holder's tree, this object included, depth first:
+  // the first of each object only.
   std::vector<IStoreable*> SavedObjects() const;
   // The holder's own file: holder name + "." + fileType.
   std::string FileName() const { return gameObject().name() + "." + fileType; }

@@ -13,6 +13,7 @@
 namespace pondaro {
 
 int LevelControl::level = 0;
+engine::Ref<LevelControl> LevelControl::main;
 
 void LevelControl::start() {
   if (EventManager* hub = EventManager::main.get()) {
@@ -25,6 +26,7 @@ void LevelControl::start() {
   if (ParticleManager* effects = ParticleManager::main.get())
     effects->SpawnParticle("HeartPop", transform().position(), &transform());
   level = currentLevel;
+  main = this;
   UnlockPrev();
 }
 

@@ -20,6 +20,8 @@ class LevelControl : public engine::Component {
   static constexpr const char* kRewardPopup = "BFD";
 
   static int level;
+  // The display that keeps `level`, once it has started; none without a level display.
+  static engine::Ref<LevelControl> main;
 
   engine::Ref<engine::Image> fill;
   engine::Ref<engine::Text> levelText;

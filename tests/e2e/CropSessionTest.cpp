@@ -84,6 +84,8 @@ class CropSessionTest : public e2e::GameRun {
     const auto assets = dir.path() / "assets";
     std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
+    // This player picks every tool on the selector.
+    PickToolsByHand(assets);
     auto prefs = Prefs();
     prefs->setInt("TutorialFinished", 1);
     // This player rated the game already: no rating prompt interrupts the season.

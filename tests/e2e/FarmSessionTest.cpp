@@ -75,6 +75,8 @@ int64_t ticksAt(const char* local) { return engine::DateTime::tryParse(local)->t
 
 class FarmSessionTest : public e2e::GameRun {
  protected:
+  // This player picks the plow on the selector and keeps it for both cells.
+  int Play(const std::string& script) { return GameRun::Play(script, HandPickedContent()); }
   int64_t Moment(const std::string& key) { return std::stoll(Prefs()->getString(key, "0")); }
 };
 

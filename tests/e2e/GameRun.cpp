@@ -45,4 +45,24 @@ int GameRun::Play(const std::string& script, const std::string& flags) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string GameRun::HandPickedContent() const {
+  const auto assets = dir.path() / "assets";
+  if (!std::filesystem::exists(assets)) {
+    std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    PickToolsByHand(assets);
+  }
+  return "--assets " + assets.string();
+}
+
+void GameRun::PickToolsByHand(const std::filesystem::path& assets) {
+  const auto scene = assets / "Scenes" / "Farm.json";
+  std::string text = ReadFile(scene);
+  const std::string on = R"("autotoolsType": "UpDownEvent")";
+  const size_t at = text.find(on);
+  ASSERT_NE(at, std::string::npos) << scene;
+  text.replace(at, on.size(), R"("autotoolsType": "Disabled")");
+  std::ofstream(scene, std::ios::trunc) << text;
+}
+
 }  // namespace e2e

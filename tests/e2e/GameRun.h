@@ -25,6 +25,11 @@ class GameRun : public ::testing::Test {
   std::string Log() const { return ReadFile(dir.path() / "pondaro.log"); }
   std::string Farm() const { return ReadFile(dir.path() / "FarmData"); }
   std::string Inventory() const { return ReadFile(dir.path() / "inventory.inv"); }
+  // A copy of the shipped content in the data folder whose farm leaves every tool choice to the
+  // player (the automatic tool picker is off); returns the flag that plays it.
+  std::string HandPickedContent() const;
+  // Turns the automatic tool picker off in the farm scene of a content copy.
+  static void PickToolsByHand(const std::filesystem::path& assets);
   std::unique_ptr<engine::Prefs> Prefs() const {
     return engine::Prefs::open(dir.path() / "prefs.db");
   }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 #include "engine/storage/Prefs.h"
@@ -20,6 +21,22 @@ constexpr const char* kBuyEgg = "tap 265 666\nwait 1s\ntap 112 595\nwait 1s\n";
 constexpr const char* kEggRipens = "clock +31m\nwait 1.5s\n";
 constexpr const char* kHatch =
     "keydown Down\nwait 30f\nkeyup Down\nwait 5f\nkeydown Left\nwait 40f\nkeyup Left\nwait 6s\n";
+
+// From the start up the field's path and east along the pen to the farm shop's counter, which
+// opens the shop; its first tile is the fence, spawned beside the farmer at (4.91, 1.38) with
+// this seed.
+constexpr const char* kToTheShop =
+    "keydown Up\nwait 113f\nkeyup Up\nwait 5f\nkeydown Right\nwait 105f\nkeyup Right\nwait 1s\n";
+constexpr const char* kBuyFence = "tap 112 595\nwait 1s\n";
+constexpr const char* kCloseShop = "tap 493 755\nwait 1s\n";
+// A long press on the post picks it up; a swipe east drags it a cell and "Done" puts it down.
+constexpr const char* kMoveFence =
+    "press 297 478\nwait 1.2s\nrelease 297 478\nwait 0.5s\n"
+    "press 270 750\nwait 2f\nmove 400 750\nwait 0.3s\nrelease 400 750\nwait 0.5s\n"
+    "tap 383 410\nwait 1s\n";
+// Picked up where it was put down, and sold back from the editing panel.
+constexpr const char* kSellFence =
+    "press 312 462\nwait 1.2s\nrelease 312 462\nwait 0.5s\ntap 282 410\nwait 1s\n";
 }  // namespace steps
 
 class StoreSessionTest : public e2e::GameRun {
@@ -39,6 +56,17 @@ class StoreSessionTest : public e2e::GameRun {
   // kHatch, so the run is the same every time.
   int Play(const std::string& script) { return GameRun::Play(script, "--dev --seed 6"); }
   // The amount the user data holds of an item, or -1.
+  // The fence posts' records in the farm file.
+  std::vector<std::string> Fences() const {
+    const std::string farm = Farm();
+    const std::regex record(R"(\{"i":\[[-\d,]*\],"f":\[\],"s":\["Fence"\]\})");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(farm.begin(), farm.end(), record);
+         it != std::sregex_iterator(); ++it) {
+      found.push_back(it->str());
+    }
+    return found;
+  }
   int Owned(const std::string& name) {
     const std::string user = Prefs()->getString("UserData", "");
     std::smatch m;
@@ -82,6 +110,39 @@ TEST_F(StoreSessionTest, WhatThePlayerBoughtAndHatchedIsWhatTheFilesHold) {
   EXPECT_EQ(Owned("Carrot"), 5);
   EXPECT_EQ(Owned("Coins"), coins - 15);
   EXPECT_EQ(Prefs()->getInt("HatchedEggCount", 0), 1);
+  EXPECT_EQ(Inventory(), inventory);
+}
+
+TEST_F(StoreSessionTest, AFenceBoughtPlacedMovedAndSoldIsWhatTheFilesHold) {
+  using namespace steps;
+  Prefs()->setString("UserData", R"({"itemsList":[)"
+                                 R"({"name":"Coins","id":8,"amount":0,"isUnlock":true},)"
+                                 R"({"name":"Fence","id":10,"amount":0,"isUnlock":true}],)"
+                                 R"("currentCosmetics":[]})");
+  ASSERT_EQ(Play(std::string(kStart) + "wait 2s\n" + kQuit), 0) << Log();
+  const int coins = Owned("Coins");
+  ASSERT_GE(coins, 20) << Prefs()->getString("UserData", "");
+  const std::vector<std::string> authored = Fences();
+  const std::string inventory = Inventory();
+
+  // Bought for 20 and put down one cell east, on the origin of cell (5, 1).
+  ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kBuyFence + kMoveFence + kQuit), 0) << Log();
+  EXPECT_EQ(e2e::Count(Log(), "SellItem Fence General"), 1) << Log();
+  EXPECT_EQ(Owned("Coins"), coins - 20);
+  std::vector<std::string> fences = Fences();
+  ASSERT_EQ(fences.size(), authored.size() + 1) << Farm();
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,500,100,)"), 1) << "moved and snapped: " << Farm();
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,491,138,)"), 0) << "not where it was bought";
+
+  // After a restart it is still there; sold back for three quarters of its price.
+  ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kCloseShop + kSellFence + kQuit), 0) << Log();
+  EXPECT_EQ(Owned("Coins"), coins - 20 + 15);
+  EXPECT_EQ(Fences(), authored) << Farm();
+
+  // A restart finds exactly that.
+  ASSERT_EQ(Play(std::string(kStart) + "wait 30f\n" + kQuit), 0) << Log();
+  EXPECT_EQ(Owned("Coins"), coins - 5);
+  EXPECT_EQ(Fences(), authored) << Farm();
   EXPECT_EQ(Inventory(), inventory);
 }
 

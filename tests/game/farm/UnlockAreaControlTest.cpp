@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/screens/LevelControl.h"
 
 namespace farm_test {
 namespace {
@@ -101,6 +102,47 @@ TEST_F(UnlockAreaTest, WithoutTheLevelOrTheCoinsNothingIsTaken) {
     EXPECT_FLOAT_EQ(UnlockAreaControl::time, 0);
     Walk({0, 0});
   }
+}
+
+// The level that gates an area is the level display's, which starts from its authored level when
+// nothing is stored; without a display the stored level stands in.
+TEST_F(UnlockAreaTest, TheRequiredLevelIsReadFromTheLevelDisplay) {
+  struct Case {
+    const char* what;
+    int displayLevel;  // -1: no level display
+    int storedLevel;   // -1: nothing stored
+    bool pays;
+  };
+  const Case cases[] = {
+      {"display at the level, nothing stored", 3, -1, true},
+      {"display below the level, nothing stored", 1, -1, false},
+      {"no display, stored at the level", -1, 3, true},
+      {"no display, nothing stored", -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::prefs().deleteAll();
+    if (c.storedLevel >= 0) engine::prefs().setInt("Level", c.storedLevel);
+    Start();
+    if (c.displayLevel >= 0) {
+      engine::GameObject* bar = world().createObject("LevelBar", nullptr, false);
+      bar->addComponent<pondaro::LevelControl>()->currentLevel = c.displayLevel;
+      bar->setActive(true);
+      tw.step();
+      ASSERT_EQ(pondaro::LevelControl::level, c.displayLevel);
+    }
+    Area("North").coins.price = 100;  // more than is paid here
+    SetCoins(50);
+    Walk(Area("North").transform().position().xy());
+    EXPECT_EQ(Cost("North"),
+              c.pays ? kCoinCost + "100" + kCoinIcon : "<color=#E895B5>3<sprite name=Heart_Icon>");
+    tw.run(4);
+    const int paid = 50 - Coins();
+    EXPECT_EQ(paid > 0, c.pays) << paid;
+    EXPECT_EQ(Area("North").coins.price, 100 - paid);
+    Walk({0, 0});
+  }
+  pondaro::LevelControl::level = 0;
 }
 
 TEST_F(UnlockAreaTest, PaymentStartsAgainOnlyWhenTheFarmerComesBack) {

@@ -43,6 +43,12 @@ class GameContent {
   std::shared_ptr<engine::AssetLibrary> shared() { return library_; }
   // A fresh library on the same folder, as in a new run: definitions load again.
   void reopen() { engine::AssetLibrary::setCurrent(open()); }
+  // The shipped content, copied into the folder, as the run's library.
+  void copyShipped() {
+    std::filesystem::copy(std::filesystem::path(PONDARO_SOURCE_DIR) / "assets", folder_.path(),
+                          std::filesystem::copy_options::recursive);
+    reopen();
+  }
 
  private:
   std::shared_ptr<engine::AssetLibrary> open() {
