@@ -58,6 +58,8 @@ engine::Routine TutorialPlantBlock2::Run() {
   co_await engine::wait::seconds(0.1f);
   GameManager::SetState(State::Tutorial);
   co_await engine::wait::seconds(0.5f);
+  // At start-up the lesson may begin before the popups have registered.
+  if (!initSeeds) FindSeedStore();
   GiveSeeds();
   PointAtToolSelector(0.5f);
   const ToolClass* plow = tool.get();
