@@ -109,12 +109,7 @@ class MainTutorialSessionTest : public e2e::GameRun {
     }
     return done;
   }
-  int Owned(const std::string& name) const {
-    const std::string user = Prefs()->getString("UserData", "");
-    const size_t at = user.find("\"name\":\"" + name + "\"");
-    const size_t amount = user.find("\"amount\":", at);
-    return at == std::string::npos ? -1 : std::stoi(user.substr(amount + 9));
-  }
+  int Owned(const std::string& name) const { return e2e::OwnedIn(User(), name); }
 };
 
 TEST_F(MainTutorialSessionTest, ANewPlayerFollowsTheHandsToTheEndAndIsThenFreeToPlay) {
