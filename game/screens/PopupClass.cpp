@@ -96,6 +96,8 @@ void PopupClass::HardOn() {
   gameObject().setActive(true);
   Interactive(true);
   Opacity(1);
+  // Its animation would keep it hidden while it takes the pointer.
+  if (anim) Trigger("Enter");
   RaiseMenuOn();
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
+#include "game/farm/UpgradableControl.h"
 #include "game/screens/AlertPopup.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
@@ -218,6 +219,13 @@ void TutorialBlock::Guide(engine::GameObject* target) {
 
 void TutorialBlock::Unguide() {
   if (CompassController* compass = farmerCompass()) compass->Disable();
+}
+
+void TutorialBlock::EnableUpgradables() {
+  for (UpgradableControl* building :
+       engine::World::current()->findObjectsOfType<UpgradableControl>(true)) {
+    if (building->gameObject().activeInHierarchy()) building->setEnabled(true);
+  }
 }
 
 void TutorialBlock::StartNext(TutorialBlock* next) {

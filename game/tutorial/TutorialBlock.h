@@ -73,6 +73,8 @@ class TutorialBlock : public engine::Component {
   // Points the farmer's compass at `target`; a missing target (an empty list's first) unguides.
   static void Guide(engine::GameObject* target);
   static void Unguide();
+  // Switches on every upgradable building placed in the scene (they start off in the tutorial).
+  static void EnableUpgradables();
   static void StartNext(TutorialBlock* next);
   void RecordDone();
 };

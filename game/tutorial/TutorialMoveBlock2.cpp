@@ -1,6 +1,5 @@
 #include "game/tutorial/TutorialMoveBlock2.h"
 
-#include "engine/physics/Body.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
@@ -12,11 +11,9 @@
 namespace pondaro {
 
 namespace {
+// Through the farmer's own placing: a move it queued this frame would otherwise win.
 void placeFarmer(engine::Vec3 at) {
-  PlayerControl* farmer = GameManager::farmer.get();
-  if (farmer == nullptr) return;
-  farmer->transform().setPosition(at);
-  if (engine::Body* body = farmer->rigi.get()) body->setPosition(at.xy());
+  if (PlayerControl* farmer = GameManager::farmer.get()) farmer->PlaceAt(at.xy());
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/InputControl.h"
 #include "game/farm/CropControl.h"
+#include "game/screens/SeedSelector.h"
 #include "game/screens/StoreControl.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tutorial/TutorialCanvas.h"
@@ -24,6 +25,15 @@ void TutorialPlantBlock2::OnTrigger() {
 void TutorialPlantBlock2::FindSeedStore() {
   store = SeedStoreControl();
   if (store && !store->sellItems.empty()) initSeeds = store->sellItems.front().item;
+}
+
+// A new player owns no seeds yet: the lesson hands out what it needs, never taking any away.
+void TutorialPlantBlock2::GiveSeeds() {
+  ItemObj* seeds = initSeeds.get();
+  SeedSelector* selector = SeedSelector::main.get();
+  if (seeds == nullptr || selector == nullptr) return;
+  const int owned = SeedSelector::OwnedCount(seeds);
+  if (owned < kEnoughCarrots) selector->SeedUpdate(seeds, kEnoughCarrots - owned);
 }
 
 int TutorialPlantBlock2::CarrotPlots() {
@@ -48,6 +58,9 @@ engine::Routine TutorialPlantBlock2::Run() {
   co_await engine::wait::seconds(0.1f);
   GameManager::SetState(State::Tutorial);
   co_await engine::wait::seconds(0.5f);
+  // At start-up the lesson may begin before the popups have registered.
+  if (!initSeeds) FindSeedStore();
+  GiveSeeds();
   PointAtToolSelector(0.5f);
   const ToolClass* plow = tool.get();
   co_await engine::wait::until([plow] { return CurrentTool() == plow; });

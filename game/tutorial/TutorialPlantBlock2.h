@@ -36,6 +36,7 @@ class TutorialPlantBlock2 : public TutorialBlock {
  private:
   engine::Routine Run();
   void FindSeedStore();
+  void GiveSeeds();
   static int CarrotPlots();
   // Drops the planted plots from `plots` and guides to the first left; true when one was dropped.
   static bool DropPlanted(std::vector<CropControl*>& plots);

@@ -11,6 +11,8 @@
 #include "game/farm/SpawnEgg.h"
 #include "game/persistence/UserManager.h"
 #include "game/screens/AlertPopup.h"
+#include "game/screens/MenuManager.h"
+#include "game/screens/PopupClass.h"
 #include "game/screens/StoreControl.h"
 #include "game/screens/StoreDisplay.h"
 #include "game/services/AnalyticsManager.h"
@@ -42,6 +44,17 @@ engine::Routine TutorialStoreBlock2::PointAtSelector() {
   TapListener("TapSeedsBtn");
   ShowOverlay(true);
   PointAt(TutorialCanvas::HandType::Down, SeedSelectorObject(), 200);
+  // The selector opens the store only for a player without seeds; the lesson's tap opens it.
+  engine::GameObject* selector = SeedSelectorObject();
+  if (auto* button = selector != nullptr ? selector->getComponent<engine::Button>() : nullptr) {
+    button->clicked.add(this, &TutorialStoreBlock2::OpenSeedStore);
+  }
+}
+
+void TutorialStoreBlock2::OpenSeedStore(engine::Button& button) {
+  button.clicked.remove(this, &TutorialStoreBlock2::OpenSeedStore);
+  const PopupClass* store = MenuManager::GetMenu("SeedStore");
+  if (store == nullptr || !store->IsOpen()) MenuManager::QuickMenuCall("SeedStore");
 }
 
 void TutorialStoreBlock2::Listen(engine::Button* button,

@@ -39,6 +39,7 @@ class TutorialStoreBlock2 : public TutorialBlock {
   void ChangedStore(engine::Button&) { OnChangeStore(); }
   void PurchasedDuck(engine::Button&) { OnPurchaseDuck(); }
   static void RaiseCoins();
+  void OpenSeedStore(engine::Button& button);
 };
 
 }  // namespace pondaro

@@ -35,6 +35,11 @@ void GameRun::AfterTheTutorial(int coins) const {
                                    R"(,"isUnlock":true}],"currentCosmetics":[]})");
 }
 
+void GameRun::NewPlayer() {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    std::filesystem::remove_all(entry.path());
+}
+
 int GameRun::Play(const std::string& script, const std::string& flags) {
   const auto file = dir.path() / "session.txt";
   std::ofstream(file, std::ios::trunc) << script;

@@ -17,9 +17,14 @@ int Count(const std::string& text, const std::string& part);
 // The amount that a user data record holds of an item, or -1.
 int OwnedIn(const std::string& userData, const std::string& item);
 
-// Runs of the game program on one data folder, each playing a script headless with seed 1.
+// Runs of the game program on one data folder, each playing a script headless with seed 1. The
+// player has finished the tutorial, unless a test starts as a new player.
 class GameRun : public ::testing::Test {
  protected:
+  GameRun() { Prefs()->setInt("TutorialFinished", 1); }
+  // Empties the data folder, as on a first start: the tutorial begins.
+  void NewPlayer();
+
   // Returns the program's exit code; `flags` go before the script.
   int Play(const std::string& script, const std::string& flags = "");
   std::string Log() const { return ReadFile(dir.path() / "pondaro.log"); }

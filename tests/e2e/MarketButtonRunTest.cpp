@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/storage/Prefs.h"
 #include "sdk/ServiceProcess.h"
 #include "support/TempFolder.h"
 
@@ -14,6 +15,8 @@ TEST(MarketButtonRunTest, TapOnTheHudButtonOpensTheSetUp) {
   ludex::testkit::ServiceProcess service;
   ASSERT_TRUE(service.running());
   testing_support::TempFolder dir;
+  // A player past the tutorial: its welcome note would cover the button.
+  engine::Prefs::open(dir.path() / "prefs.db")->setInt("TutorialFinished", 1);
   const auto script = dir.path() / "market.txt";
   // The button sits in the top right corner of the 540 × 960 screen.
   std::ofstream(script) << "wait 90f\ntap 445 900\nwait 900f\nquit\n";

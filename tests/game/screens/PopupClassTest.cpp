@@ -190,6 +190,15 @@ TEST_F(PopupTest, EnterEndsOpaqueExitEndsTransparentAndAHiddenPopupGetsNoExit) {
   EXPECT_FALSE(quick.IsOpen());
 }
 
+TEST_F(PopupTest, AnAnimatedPopupForcedOpenIsSeenNotAnInvisibleWall) {
+  PopupClass& popup = Make("Offer", false);
+  tw.step(2);
+  popup.HardOn();
+  tw.run(0.5f);
+  EXPECT_TRUE(popup.IsOpen());
+  EXPECT_EQ(Alpha(popup), 1) << "an open popup that takes the pointer must be shown";
+}
+
 TEST_F(PopupTest, APopupWithoutAnimationShowsAndHidesByItsObject) {
   PopupClass& popup = Make("Plain", true, false);
   popup.OnMenu();
