@@ -22,21 +22,21 @@ constexpr const char* kEggRipens = "clock +31m\nwait 1.5s\n";
 constexpr const char* kHatch =
     "keydown Down\nwait 30f\nkeyup Down\nwait 5f\nkeydown Left\nwait 40f\nkeyup Left\nwait 6s\n";
 
-// From the start up the field's path and east along the pen to the farm shop's counter, which
-// opens the shop; its first tile is the fence, spawned beside the farmer at (4.91, 1.38) with
+// From the start up the field's path and west to the farm shop's counter under the well, which
+// opens the shop; its first tile is the fence, spawned behind the farmer at (-0.62, 2.85) with
 // this seed.
 constexpr const char* kToTheShop =
-    "keydown Up\nwait 113f\nkeyup Up\nwait 5f\nkeydown Right\nwait 105f\nkeyup Right\nwait 1s\n";
+    "keydown Up\nwait 130f\nkeyup Up\nwait 5f\nkeydown Left\nwait 25f\nkeyup Left\nwait 1s\n";
 constexpr const char* kBuyFence = "tap 112 595\nwait 1s\n";
 constexpr const char* kCloseShop = "tap 493 755\nwait 1s\n";
-// A long press on the post picks it up; a swipe east drags it a cell and "Done" puts it down.
+// A long press on the post picks it up; a swipe east drags it two cells and "Done" puts it down.
 constexpr const char* kMoveFence =
-    "press 297 478\nwait 1.2s\nrelease 297 478\nwait 0.5s\n"
-    "press 270 750\nwait 2f\nmove 400 750\nwait 0.3s\nrelease 400 750\nwait 0.5s\n"
-    "tap 383 410\nwait 1s\n";
+    "press 291 590\nwait 1.2s\nrelease 291 590\nwait 0.5s\n"
+    "press 270 750\nwait 2f\nmove 400 750\nwait 0.5s\nrelease 400 750\nwait 0.5s\n"
+    "tap 370 410\nwait 1s\n";
 // Picked up where it was put down, and sold back from the editing panel.
 constexpr const char* kSellFence =
-    "press 312 462\nwait 1.2s\nrelease 312 462\nwait 0.5s\ntap 282 410\nwait 1s\n";
+    "press 433 478\nwait 1.2s\nrelease 433 478\nwait 0.5s\ntap 270 410\nwait 1s\n";
 }  // namespace steps
 
 class StoreSessionTest : public e2e::GameRun {
@@ -125,14 +125,14 @@ TEST_F(StoreSessionTest, AFenceBoughtPlacedMovedAndSoldIsWhatTheFilesHold) {
   const std::vector<std::string> authored = Fences();
   const std::string inventory = Inventory();
 
-  // Bought for 20 and put down one cell east, on the origin of cell (5, 1).
+  // Bought for 20 and put down one cell east, on the origin of cell (1, 2).
   ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kBuyFence + kMoveFence + kQuit), 0) << Log();
   EXPECT_EQ(e2e::Count(Log(), "SellItem Fence General"), 1) << Log();
   EXPECT_EQ(Owned("Coins"), coins - 20);
   std::vector<std::string> fences = Fences();
   ASSERT_EQ(fences.size(), authored.size() + 1) << Farm();
-  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,500,100,)"), 1) << "moved and snapped: " << Farm();
-  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,491,138,)"), 0) << "not where it was bought";
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,100,200,)"), 1) << "moved and snapped: " << Farm();
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,-62,285,)"), 0) << "not where it was bought";
 
   // After a restart it is still there; sold back for three quarters of its price.
   ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kCloseShop + kSellFence + kQuit), 0) << Log();
