@@ -6,7 +6,8 @@
 #include "fuzz/sdk/SdkFuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ludex::fuzz::sdk().CheckDeeplink(std::string(reinterpret_cast<const char*>(data), size));
+  ludex::fuzz::sdk().deepLinks().CheckDeeplink(
+      std::string(reinterpret_cast<const char*>(data), size));
   ludex::fuzz::sdkWorld().frame(1.0f / 60);
   return 0;
 }
