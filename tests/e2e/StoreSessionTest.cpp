@@ -22,21 +22,22 @@ constexpr const char* kEggRipens = "clock +31m\nwait 1.5s\n";
 constexpr const char* kHatch =
     "keydown Down\nwait 30f\nkeyup Down\nwait 5f\nkeydown Left\nwait 40f\nkeyup Left\nwait 6s\n";
 
-// From the start up the field's path and west to the farm shop's counter under the well, which
-// opens the shop; its first tile is the fence, spawned behind the farmer at (-0.62, 2.85) with
+// From the start out of the field and east to the farm shop's counter beside the path, which
+// opens the shop; its first tile is the fence, spawned beside the farmer at (1.87, -0.42) with
 // this seed.
 constexpr const char* kToTheShop =
-    "keydown Up\nwait 130f\nkeyup Up\nwait 5f\nkeydown Left\nwait 25f\nkeyup Left\nwait 1s\n";
+    "keydown Up\nwait 75f\nkeyup Up\nwait 5f\nkeydown Right\nwait 70f\nkeyup Right\nwait 1s\n";
 constexpr const char* kBuyFence = "tap 112 595\nwait 1s\n";
 constexpr const char* kCloseShop = "tap 493 755\nwait 1s\n";
-// A long press on the post picks it up; a swipe east drags it two cells and "Done" puts it down.
+// A long press on the post picks it up; a short swipe west drags it two cells and the tick puts
+// it down at the path's edge.
 constexpr const char* kMoveFence =
-    "press 291 590\nwait 1.2s\nrelease 291 590\nwait 0.5s\n"
-    "press 270 750\nwait 2f\nmove 400 750\nwait 0.5s\nrelease 400 750\nwait 0.5s\n"
-    "tap 370 410\nwait 1s\n";
+    "press 193 470\nwait 1.2s\nrelease 193 470\nwait 0.5s\n"
+    "press 270 750\nwait 2f\nmove 140 750\nwait 8f\nrelease 140 750\nwait 0.5s\n"
+    "tap 362 408\nwait 1s\n";
 // Picked up where it was put down, and sold back from the editing panel.
 constexpr const char* kSellFence =
-    "press 433 478\nwait 1.2s\nrelease 433 478\nwait 0.5s\ntap 270 410\nwait 1s\n";
+    "press 33 415\nwait 1.2s\nrelease 33 415\nwait 0.5s\ntap 270 410\nwait 1s\n";
 }  // namespace steps
 
 class StoreSessionTest : public e2e::GameRun {
@@ -125,14 +126,14 @@ TEST_F(StoreSessionTest, AFenceBoughtPlacedMovedAndSoldIsWhatTheFilesHold) {
   const std::vector<std::string> authored = Fences();
   const std::string inventory = Inventory();
 
-  // Bought for 20 and put down one cell east, on the origin of cell (1, 2).
+  // Bought for 20 and put down two cells west, on the origin of cell (0, -1).
   ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kBuyFence + kMoveFence + kQuit), 0) << Log();
   EXPECT_EQ(e2e::Count(Log(), "SellItem Fence General"), 1) << Log();
   EXPECT_EQ(Owned("Coins"), coins - 20);
   std::vector<std::string> fences = Fences();
   ASSERT_EQ(fences.size(), authored.size() + 1) << Farm();
-  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,100,200,)"), 1) << "moved and snapped: " << Farm();
-  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,-62,285,)"), 0) << "not where it was bought";
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,0,-100,)"), 1) << "moved and snapped: " << Farm();
+  EXPECT_EQ(e2e::Count(Farm(), R"({"i":[20,187,-42,)"), 0) << "not where it was bought";
 
   // After a restart it is still there; sold back for three quarters of its price.
   ASSERT_EQ(Play(std::string(kStart) + kToTheShop + kCloseShop + kSellFence + kQuit), 0) << Log();
