@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/World.h"
 #include "engine/storage/FileStore.h"
@@ -16,6 +17,7 @@
 #include "ludex/LudexLog.h"
 #include "ludex/LudexScreens.h"
 #include "ludex/LudexSettings.h"
+#include "sdk/core/LudexNetwork.h"
 
 namespace ludex::fuzz {
 
@@ -53,6 +55,15 @@ inline Ludex& sdk() {
     return main;
   }();
   return *ludex;
+}
+
+// Drops every queued request. With no service to send to, what each input queues (a deep link
+// logs an event, an answer may queue a retry) stays pending for good; a long run would measure
+// the backlog instead of the code under test.
+inline void dropQueued() {
+  std::vector<int32_t> rows;
+  for (const auto& record : LudexNetwork::queue()) rows.push_back(record->rowId);
+  for (int32_t row : rows) LudexNetwork::Delete(row);
 }
 
 }  // namespace ludex::fuzz

@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ludex.device().resetDeviceKey.clear();
   // What the listeners queued is handled in a frame, as in the game.
   ludex::fuzz::sdkWorld().frame(1.0f / 60);
+  ludex::fuzz::dropQueued();
   return 0;
 }
