@@ -2,7 +2,7 @@
 // game's logic alone (no renderer) for 2,000 and for 8,000 plots, the whole frame drawn by the
 // offscreen software renderer, and a cold start (a new world loading the saved farm) to its first
 // frame. Counters: "median_ms" per frame, "per_plot_us" (logic per plot) for the 4x farm's cost
-// over the 1x farm's.
+// over the 1x farm's, "items" the draw requests of a frame (what the camera sees).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/platform/PresentationPlatform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
@@ -104,8 +105,10 @@ BENCHMARK(BM_FarmLogic)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// range(0): plots; range(1): spread of the grid in tenths, as for the logic.
 void BM_FarmFrameSoftwareRenderer(benchmark::State& state) {
-  Farm farm(static_cast<int>(state.range(0)), engine::SdlRenderBackend::offscreen(540, 960));
+  Farm farm(static_cast<int>(state.range(0)), engine::SdlRenderBackend::offscreen(540, 960),
+            static_cast<float>(state.range(1)) / 10);
   std::vector<double> times;
   for (auto _ : state) {
     const double s = bench_timing::seconds([&] { farm.world->frame(kFrame); });
@@ -113,8 +116,18 @@ void BM_FarmFrameSoftwareRenderer(benchmark::State& state) {
     times.push_back(s);
   }
   state.counters["median_ms"] = bench_timing::median(times) * 1e3;
+  if (const auto* render = farm.world->system<engine::RenderSystem>())
+    state.counters["items"] = static_cast<double>(render->lastItemCount());
 }
-BENCHMARK(BM_FarmFrameSoftwareRenderer)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 2,000 plots in the bounds; the farm four times as large around the same view (8,000 plots, the
+// grid twice as wide and tall), of which the camera sees as much; 8,000 packed in the bounds, four
+// times as many in view.
+BENCHMARK(BM_FarmFrameSoftwareRenderer)
+    ->Args({2000, 10})
+    ->Args({8000, 20})
+    ->Args({8000, 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From nothing to the first drawn frame: a new world on the saved farm of 2,000 plots.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {

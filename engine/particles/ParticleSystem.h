@@ -31,7 +31,7 @@ class ParticleSystem : public Component, public Drawable {
   ParticleSystem() = default;
   // Copies the authored fields; the copy starts with no particles.
   ParticleSystem(const ParticleSystem& other)
-      : Component(other), effect(other.effect), settings(other.settings) {}
+      : Component(other), Drawable(), effect(other.effect), settings(other.settings) {}
 
   // Starts a cycle from its beginning (bursts at time 0 come with the next step); particles
   // already alive stay.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Material.h"
-
 namespace engine {
 
 float CutoffMesh::Coverage(float mask, float cutoff, float smoothing) {
@@ -19,6 +17,8 @@ float CutoffMesh::Mask(CutoffPattern pattern, float fx, float fy) {
       return fx;
     case CutoffPattern::Vertical:
       return fy;
+    case CutoffPattern::Diagonal:
+      return fx + (1 - fy);
     case CutoffPattern::Radial:
       break;
   }
@@ -26,24 +26,22 @@ float CutoffMesh::Mask(CutoffPattern pattern, float fx, float fy) {
   return std::min(1.0f, std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f));
 }
 
-bool CutoffMesh::Build(const Rect& r, const Rect& uv, const Color& color, const Material& material,
-                       CutoffPattern pattern, int columns, int rows) {
+bool CutoffMesh::Build(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& color,
+                       const CutoffMask& mask) {
   vertices_.clear();
   indices_.clear();
-  const float cutoff = material.getFloat(kCutoff, 0);
-  const float smoothing = material.getFloat(kSmoothing, 0);
-  columns = std::max(1, columns);
-  rows = std::max(1, rows);
+  const int columns = std::max(1, mask.columns), rows = std::max(1, mask.rows);
   const auto stride = static_cast<uint32_t>(columns + 1);
+  const auto across = [](const Vec2(&c)[4], float fx, float fy) {
+    return c[0] + (c[1] - c[0]) * fx + (c[3] - c[0]) * fy;
+  };
   for (int j = 0; j <= rows; ++j) {
     const float fy = static_cast<float>(j) / static_cast<float>(rows);
     for (int i = 0; i <= columns; ++i) {
       const float fx = static_cast<float>(i) / static_cast<float>(columns);
       Color c = color;
-      c.a *= Coverage(Mask(pattern, fx, fy), cutoff, smoothing);
-      vertices_.push_back({{r.x + fx * r.width, r.y + fy * r.height},
-                           {uv.x + fx * uv.width, uv.yMax() - fy * uv.height},
-                           c});
+      c.a *= Coverage(Mask(mask.pattern, fx, fy), mask.cutoff, mask.smoothing);
+      vertices_.push_back({across(corners, fx, fy), across(uvs, fx, fy), c});
     }
   }
   const auto [low, high] = std::minmax_element(
@@ -51,10 +49,9 @@ bool CutoffMesh::Build(const Rect& r, const Rect& uv, const Color& color, const 
       [](const DrawVertex& x, const DrawVertex& y) { return x.color.a < y.color.a; });
   if (high->color.a <= 0) return false;
   if (low->color.a == high->color.a) {
-    // One opacity all over (the screen wholly covered): one quad instead of the grid.
-    const DrawVertex corners[4] = {vertices_.front(), vertices_[stride - 1], vertices_.back(),
-                                   vertices_[vertices_.size() - stride]};
-    vertices_.assign(std::begin(corners), std::end(corners));
+    const DrawVertex quad[4] = {vertices_.front(), vertices_[stride - 1], vertices_.back(),
+                                vertices_[vertices_.size() - stride]};
+    vertices_.assign(std::begin(quad), std::end(quad));
     indices_ = {0, 1, 2, 0, 2, 3};
     return true;
   }

@@ -15,18 +15,21 @@ void CutoffSpriteRenderer::onEnable() { registerDrawable(world()); }
 void CutoffSpriteRenderer::onDisable() { unregisterDrawable(world()); }
 
 void CutoffSpriteRenderer::collect(RenderQueue& queue) {
-  const auto sp = sprite.shared();
   const Material* m = material.get();
-  if (!sp || m == nullptr || color.a <= 0) return;
-  const Transform& t = transform();
-  const Vec3 p = t.position();
-  const Vec3 s = t.lossyScale();
-  const Vec2 size{sp->size().x * std::abs(s.x), sp->size().y * std::abs(s.y)};
-  const Rect r(p.x - sp->pivot().x * size.x, p.y - sp->pivot().y * size.y, size.x, size.y);
-  if (!mesh_.Build(r, sp->uvRect(), color, *m, pattern, columns, rows)) return;
-  // Floors are large and soft: the picture's natural resolution serves.
-  queue.submitMesh(mesh_.vertices(), mesh_.indices(), sortingLayerId(sortingLayer), order, p.z,
-                   sp->image());
+  SpriteDrawRequest r;
+  r.sprite = sprite.shared();
+  if (!r.sprite || m == nullptr || color.a <= 0) return;
+  const Vec3 p = transform().position();
+  const Vec3 s = transform().lossyScale();
+  r.position = p.xy();
+  r.depth = p.z;
+  r.scale = {std::abs(s.x), std::abs(s.y)};
+  r.color = color;
+  r.sortingLayer = sortingLayerId(sortingLayer);
+  r.order = order;
+  queue.setMask(m->cutoffMask({.pattern = pattern, .columns = columns, .rows = rows}));
+  queue.submitSprite(r);
+  queue.clearMask();
 }
 
 }  // namespace engine

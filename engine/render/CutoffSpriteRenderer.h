@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/content/AssetRef.h"
-#include "engine/render/CutoffMesh.h"
+#include "engine/math/Color.h"
+#include "engine/render/CutoffMask.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -11,8 +12,9 @@
 
 namespace engine {
 
-// A world sprite shaded by a cut-off material (a floor that reveals more of itself as the
-// material's "_Cutoff" grows). Axis-aligned: the object's rotation is not applied.
+// A world sprite shaded by a cut-off material that several renderers may share (a floor that
+// reveals more of itself as the material's "_Cutoff" grows), in the pattern and grid given here.
+// Axis-aligned: the object's rotation is not applied.
 class CutoffSpriteRenderer : public Component, public Drawable {
  public:
   template <class V>
@@ -41,9 +43,6 @@ class CutoffSpriteRenderer : public Component, public Drawable {
  protected:
   void onEnable() override;
   void onDisable() override;
-
- private:
-  CutoffMesh mesh_;
 };
 
 }  // namespace engine

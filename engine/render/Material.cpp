@@ -34,7 +34,13 @@ void Material::setFloat(std::string_view property, float value) {
 
 std::optional<CutoffMask> Material::cutoff() const {
   if (!hasFloat(kCutoff)) return std::nullopt;
-  return CutoffMask{getFloat(kCutoff), getFloat(kSmoothing)};
+  return cutoffMask();
+}
+
+CutoffMask Material::cutoffMask(CutoffMask shape) const {
+  shape.cutoff = getFloat(kCutoff);
+  shape.smoothing = getFloat(kSmoothing);
+  return shape;
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/Definition.h"
-#include "engine/render/RenderQueue.h"
+#include "engine/render/CutoffMask.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ struct MaterialFloat {
 // properties. Authored inline on a renderer,
 //   "material": {"floats": [{"name": "_Cutoff", "value": 2}, {"name": "_Smoothing", "value": 0.2}]}
 // or as an asset of its own that several renderers share by path, so that a change shows on all
-// of them at once. "_Cutoff" and "_Smoothing" bind to the cut-off shading every renderer draws.
+// of them at once. "_Cutoff" and "_Smoothing" bind to the cut-off shader every renderer draws.
 class Material : public Definition<Material> {
  public:
   std::string shader;
@@ -44,8 +44,10 @@ class Material : public Definition<Material> {
   float getFloat(std::string_view property, float fallback = 0) const;
   // Adds the property when the material has none of that name.
   void setFloat(std::string_view property, float value);
-  // The cut-off drawing applies: present once "_Cutoff" is set.
+  // The cut-off shader of a renderer's own material: present once "_Cutoff" is set.
   std::optional<CutoffMask> cutoff() const;
+  // The shader's threshold and smoothing (0 when not set) laid over `shape`'s pattern and grid.
+  CutoffMask cutoffMask(CutoffMask shape = {}) const;
 
  private:
   MaterialFloat* find(std::string_view property);

@@ -199,30 +199,13 @@ bool Painter::fitExactly(const RenderQueue::Item& item, Resolved& r) {
   return true;
 }
 
-// A quad under the cut-off shader as a grid of cells, each vertex's opacity taken from the
-// diagonal gradient at its place (0 at the top-left corner, 2 at the bottom-right).
+// A quad under the cut-off shader: its mask's graded grid over the quad as it lands.
 void Painter::emitMasked(const Vec2 (&target)[4], const Vec2 (&uvs)[4], const Color& tint,
                          const CutoffMask& mask) {
-  constexpr int kCells = 16;
+  if (!cutoff_.Build(target, uvs, tint, mask)) return;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
-  const auto along = [](const Vec2(&c)[4], float s, float t) {
-    return c[3] + (c[2] - c[3]) * s + (c[0] - c[3]) * t;  // from the top-left corner
-  };
-  for (int row = 0; row <= kCells; ++row) {
-    for (int col = 0; col <= kCells; ++col) {
-      const float s = static_cast<float>(col) / kCells, t = static_cast<float>(row) / kCells;
-      Color c = tint;
-      c.a *= mask.opacityAt(s + t);
-      vertices_.push_back({along(target, s, t), along(uvs, s, t), c});
-    }
-  }
-  constexpr uint32_t kRow = kCells + 1;
-  for (uint32_t row = 0; row < kCells; ++row) {
-    for (uint32_t col = 0; col < kCells; ++col) {
-      const uint32_t tl = base + row * kRow + col, tr = tl + 1, bl = tl + kRow, br = bl + 1;
-      indices_.insert(indices_.end(), {tl, tr, br, tl, br, bl});
-    }
-  }
+  for (const DrawVertex& v : cutoff_.vertices()) vertices_.push_back({v.position, v.uv, v.color});
+  for (uint32_t i : cutoff_.indices()) indices_.push_back(base + i);
 }
 
 // Starts a new batch when the texture or the clip changes.

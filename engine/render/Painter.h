@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "engine/render/CutoffMesh.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/Font.h"
 #include "engine/render/Rect.h"
@@ -105,6 +106,7 @@ class Painter {
 
   TextureAtlas atlas_;
   ExactRasters exact_;
+  CutoffMesh cutoff_;
   std::vector<Resolved> resolved_;  // kept between frames to spare the allocation
   std::vector<GlyphQuad> glyphs_;
   std::vector<BackendVertex> vertices_;

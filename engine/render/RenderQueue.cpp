@@ -114,11 +114,6 @@ RenderQueue::Item& RenderQueue::push(Kind kind, Space space) {
   return item;
 }
 
-float CutoffMask::opacityAt(float g) const {
-  if (smoothing == 0) return g >= cutoff ? 1.0f : 0.0f;
-  return std::clamp((g - cutoff) / smoothing, 0.0f, 1.0f);
-}
-
 void RenderQueue::submitSprite(const SpriteDrawRequest& r) {
   if (discarding_) return;
   Item& item = push(Kind::Quad, Space::World);

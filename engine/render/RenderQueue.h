@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/CutoffMask.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -45,18 +46,6 @@ struct SortGroupKey {
   int sortingLayer = 0;
   int order = 0;
   uint32_t id = 0;  // 0: in no group
-};
-
-// The cut-off shader: a quad shows where its diagonal gradient g (0 at its top-left corner, 1 at
-// the other two, 2 at the bottom-right) is beyond the threshold, its opacity scaled by
-// clamp((g - cutoff) / smoothing, 0, 1). A negative smoothing shows the other side (g below the
-// threshold); 0 a hard edge. Every renderer draws it alike: the quad reaches the backend as a
-// grid of triangles whose vertex colours carry the opacity.
-struct CutoffMask {
-  float cutoff = 0;
-  float smoothing = 0;
-  // The opacity factor at gradient value g.
-  float opacityAt(float g) const;
 };
 
 // A vertex of a mesh or an interface quad: position in world units (world space) or screen pixels

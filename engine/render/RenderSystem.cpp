@@ -74,7 +74,7 @@ void RenderSystem::draw() {
   World* world = World::current();
   if (world == nullptr) return;
   shareViewRect(*world);
-  Drawable::collectAll(*world, queue_);
+  Drawable::collectVisible(*world, viewRect(), queue_);
   for (Canvas* c : Canvas::canvases(*world)) {
     c->layout();
     c->collect(queue_);
@@ -83,16 +83,27 @@ void RenderSystem::draw() {
 
 void RenderSystem::endFrame() { paint(); }
 
-void RenderSystem::paint() {
-  queue_.sort();
+ViewTransform RenderSystem::view() const {
   ViewTransform view;
-  Color clear = Color::black();
   if (const Camera* camera = Camera::main()) {
     view.eye = camera->transform().position().xy();
     view.pixelsPerUnit = camera->pixelsPerUnit();
-    clear = camera->backgroundColor;
   }
-  painter_->paint(queue_, *backend_, view, clear);
+  return view;
+}
+
+Rect RenderSystem::viewRect() const {
+  const ViewTransform v = view();
+  const float halfW = (static_cast<float>(backend_->width()) / 2 + 1) / v.pixelsPerUnit;
+  const float halfH = (static_cast<float>(backend_->height()) / 2 + 1) / v.pixelsPerUnit;
+  return {v.eye.x - halfW, v.eye.y - halfH, 2 * halfW, 2 * halfH};
+}
+
+void RenderSystem::paint() {
+  queue_.sort();
+  const Camera* camera = Camera::main();
+  const Color clear = camera != nullptr ? camera->backgroundColor : Color::black();
+  painter_->paint(queue_, *backend_, view(), clear);
   lastItems_ = queue_.size();
   queue_.clear();
 }

@@ -13,9 +13,10 @@ class RenderBackend;
 class Camera;
 class World;
 
-// Collects the frame's draw requests in draw() (world drawables, particles, canvases), then at the
-// end of the frame sorts and paints them through the backend: the world seen by the main camera,
-// then the interface. Requests submitted earlier in the frame are kept too.
+// Collects the frame's draw requests in draw() (the world drawables in the main camera's view,
+// particles, canvases), then at the end of the frame sorts and paints them through the backend: the
+// world seen by the main camera, then the interface. Requests submitted earlier in the frame are
+// kept too.
 class RenderSystem : public WorldSystem {
  public:
   // Content file naming the sorting layers, read when the system starts.
@@ -40,6 +41,11 @@ class RenderSystem : public WorldSystem {
 
   // Sorting and painting of a queue that was filled already (benchmarks, tests).
   void paint();
+
+  // How the target sees the world now, and the world rectangle it shows (a pixel wider on each
+  // side, so that nothing the painter would reach is left out).
+  ViewTransform view() const;
+  Rect viewRect() const;
 
  private:
   std::shared_ptr<RenderBackend> backend_;

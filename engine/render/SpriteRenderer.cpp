@@ -14,8 +14,23 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer, "SpriteRenderer") {}
 
+void SpriteRenderer::setSprite(AssetRef<Sprite> sprite) {
+  sprite_ = std::move(sprite);
+  boundsChanged();
+}
+
 void SpriteRenderer::setSprite(std::shared_ptr<Sprite> sprite) {
-  sprite_ = AssetRef<Sprite>(std::move(sprite), std::string());
+  setSprite(AssetRef<Sprite>(std::move(sprite), std::string()));
+}
+
+void SpriteRenderer::setFlipX(bool v) {
+  flipX_ = v;
+  boundsChanged();
+}
+
+void SpriteRenderer::setFlipY(bool v) {
+  flipY_ = v;
+  boundsChanged();
 }
 
 int SpriteRenderer::sortingLayer() const {
@@ -28,21 +43,22 @@ int SpriteRenderer::sortingLayer() const {
 void SpriteRenderer::setSortingLayer(int id) { sortingLayerName_ = engine::sortingLayerName(id); }
 void SpriteRenderer::setSheet(AssetRef<SpriteSheet> sheet) { sheet_ = std::move(sheet); }
 
+// Animators set their sprite every frame: the same one again changes nothing.
 void SpriteRenderer::setAnimatedSprite(std::string_view name) {
   if (name.empty()) {
-    sprite_ = {};
+    if (!sprite_.empty()) setSprite(AssetRef<Sprite>());
     return;
   }
   if (SpriteSheet* sheet = sheet_.get()) {
     if (auto s = sheet->find(name)) {
-      setSprite(std::move(s));
+      if (s != sprite_.shared()) setSprite(std::move(s));
       return;
     }
   }
-  sprite_ = AssetRef<Sprite>(std::string(name));
+  if (sprite_.path() != name) setSprite(AssetRef<Sprite>(std::string(name)));
 }
 
-void SpriteRenderer::onEnable() { registerDrawable(world()); }
+void SpriteRenderer::onEnable() { registerDrawable(world(), &transform()); }
 void SpriteRenderer::onDisable() { unregisterDrawable(world()); }
 
 void SpriteRenderer::collect(RenderQueue& queue) {
@@ -74,11 +90,12 @@ Rect SpriteRenderer::bounds() const {
   const Vec2 size = sprite->size();
   const Vec2 pivot = sprite->pivot();
   const Vec3 s = transform().lossyScale();
+  const Vec2 drawn{flipX_ ? -s.x : s.x, flipY_ ? -s.y : s.y};
   const float a = transform().angle() * 3.14159265358979f / 180.0f;
   const float c = std::cos(a), sn = std::sin(a);
   Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
-    const Vec2 l{(corner.x - pivot.x) * size.x * s.x, (corner.y - pivot.y) * size.y * s.y};
+    const Vec2 l{(corner.x - pivot.x) * size.x * drawn.x, (corner.y - pivot.y) * size.y * drawn.y};
     const Vec2 w{p.x + l.x * c - l.y * sn, p.y + l.x * sn + l.y * c};
     lo = Vec2::min(lo, w);
     hi = Vec2::max(hi, w);

@@ -36,16 +36,16 @@ class SpriteRenderer : public Component, public Drawable, public AnimatedTarget 
   SpriteRenderer(const SpriteRenderer&) = default;
 
   const AssetRef<Sprite>& sprite() const { return sprite_; }
-  void setSprite(AssetRef<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void setSprite(AssetRef<Sprite> sprite);
   void setSprite(std::shared_ptr<Sprite> sprite);
   Color color() const { return color_; }
   void setColor(const Color& c) { color_ = c; }
   float opacity() const { return color_.a; }
   void setOpacity(float a) { color_.a = a; }
   bool flipX() const { return flipX_; }
-  void setFlipX(bool v) { flipX_ = v; }
+  void setFlipX(bool v);
   bool flipY() const { return flipY_; }
-  void setFlipY(bool v) { flipY_ = v; }
+  void setFlipY(bool v);
 
   const std::string& sortingLayerName() const { return sortingLayerName_; }
   void setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
@@ -63,6 +63,7 @@ class SpriteRenderer : public Component, public Drawable, public AnimatedTarget 
   Rect bounds() const;
 
   void collect(RenderQueue& queue) override;
+  std::optional<Rect> worldBounds() const override { return bounds(); }
 
   Color animatedColor() const override { return color_; }
   void setAnimatedColor(const Color& c) override { color_ = c; }

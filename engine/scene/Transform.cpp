@@ -6,6 +6,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TransformWatcher.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -18,8 +19,13 @@ float wrapAngle(float a) {
 }
 }  // namespace
 
+Transform::~Transform() {
+  while (watchers_ != nullptr) watchers_->unwatch();
+}
+
 void Transform::touched() {
   changeStamp_ = ++g_stamp;
+  for (TransformWatcher* w = watchers_; w != nullptr; w = w->next_) w->placementChanged();
   for (Transform* c : children_) c->touched();
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class TransformWatcher;
 
 // Position, rotation (about the view axis, in degrees) and scale of a scene object, relative to its
 // parent, and the ordered list of its children.
@@ -18,6 +19,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& gameObject() const { return owner_; }
 
@@ -66,6 +68,7 @@ class Transform {
  private:
   friend class World;
   friend class GameObject;
+  friend class TransformWatcher;
 
   struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
@@ -83,6 +86,7 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeStamp_ = 1;
+  TransformWatcher* watchers_ = nullptr;
   mutable Affine world_;
   mutable uint64_t worldStamp_ = 0;
 };

@@ -22,12 +22,11 @@ void CutoffImage::draw(UiDrawContext& context) {
     image = sp->image();
     uv = sp->uvRect();
   }
-  if (!mesh_.Build(rt->rect(), uv, shade, *m, pattern, columns, rows)) return;
-  // The grid is built in the rectangle's space; the queue takes screen pixels.
-  std::vector<DrawVertex>& vertices = mesh_.vertices();
-  const Transform& t = transform();
-  for (DrawVertex& v : vertices) v.position = t.transformPoint(v.position).xy();
-  context.queue.submitScreenMesh(vertices, mesh_.indices(), image);
+  Vec2 corners[4];
+  screenCorners(rt->rect(), corners);
+  context.queue.setMask(m->cutoffMask({.pattern = pattern, .columns = columns, .rows = rows}));
+  context.queue.submitScreenQuad(corners, shade, image, uv);
+  context.queue.clearMask();
 }
 
 }  // namespace engine

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/content/AssetRef.h"
-#include "engine/render/CutoffMesh.h"
+#include "engine/render/CutoffMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-// An interface image shaded by a cut-off material: screen wipes cover and uncover the screen by
-// moving the material's "_Cutoff".
+// An interface image shaded by a cut-off material that others may share, in the pattern and grid
+// given here: screen wipes cover and uncover the screen by moving the material's "_Cutoff".
 class CutoffImage : public Graphic {
  public:
   template <class V>
@@ -30,9 +30,6 @@ class CutoffImage : public Graphic {
   int rows = 40;
 
   void draw(UiDrawContext& context) override;
-
- private:
-  CutoffMesh mesh_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimatedTarget.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -28,6 +30,9 @@ class Graphic : public Component, public AnimatedTarget {
 
   RectTransform* rectTransform() const;
   virtual void draw(UiDrawContext& context) = 0;
+  // A rectangle of the element's own space on the screen, in pixels: its corners bottom-left,
+  // bottom-right, top-right, top-left.
+  void screenCorners(const Rect& r, Vec2 (&out)[4]) const;
 
   Color animatedColor() const override { return color; }
   void setAnimatedColor(const Color& c) override { color = c; }

@@ -117,7 +117,6 @@ void Image::draw(UiDrawContext& context) {
       }
     }
   }
-  const Transform& t = transform();
   if (type == ImageType::Filled) {
     const float f = std::clamp(fillAmount, 0.0f, 1.0f);
     if (f <= 0) return;
@@ -143,9 +142,8 @@ void Image::draw(UiDrawContext& context) {
       uv.height *= f;
     }
   }
-  const Vec2 corners[4] = {
-      t.transformPoint(r.min()).xy(), t.transformPoint(Vec2{r.xMax(), r.y}).xy(),
-      t.transformPoint(r.max()).xy(), t.transformPoint(Vec2{r.x, r.yMax()}).xy()};
+  Vec2 corners[4];
+  screenCorners(r, corners);
   if (const auto mask = material.cutoff()) context.queue.setMask(*mask);
   context.queue.submitScreenQuad(corners, shade, image, uv);
   context.queue.clearMask();

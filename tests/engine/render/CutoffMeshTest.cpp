@@ -54,18 +54,23 @@ TEST(CutoffMeshTest, CoverageFollowsTheThresholdAndTheSignOfTheSmoothing) {
   }
 }
 
+// The radial grid of a wipe over a 100 x 200 rectangle with the whole picture.
+bool buildWipe(CutoffMesh& mesh, const Material& material) {
+  const Vec2 corners[4] = {{0, 0}, {100, 0}, {100, 200}, {0, 200}};
+  const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  return mesh.Build(
+      corners, uvs, Color::black(),
+      material.cutoffMask({.pattern = CutoffPattern::Radial, .columns = 24, .rows = 40}));
+}
+
 TEST(CutoffMeshTest, AWhollyHiddenRectDrawsNothingAndAWhollyShownOneIsOneQuad) {
   CutoffMesh mesh;
-  const Rect r(0, 0, 100, 200);
-  EXPECT_FALSE(
-      mesh.Build(r, {0, 0, 1, 1}, Color::black(), *cutoff(2, 0.2f), CutoffPattern::Radial, 24, 40));
-  ASSERT_TRUE(mesh.Build(r, {0, 0, 1, 1}, Color::black(), *cutoff(-1, 0.2f), CutoffPattern::Radial,
-                         24, 40));
+  EXPECT_FALSE(buildWipe(mesh, *cutoff(2, 0.2f)));
+  ASSERT_TRUE(buildWipe(mesh, *cutoff(-1, 0.2f)));
   EXPECT_EQ(mesh.vertices().size(), 4u);
   EXPECT_EQ(mesh.indices().size(), 6u);
   // Half way: a grid, with the cells wholly cut off left out.
-  ASSERT_TRUE(mesh.Build(r, {0, 0, 1, 1}, Color::black(), *cutoff(0.5f, -0.1f),
-                         CutoffPattern::Radial, 24, 40));
+  ASSERT_TRUE(buildWipe(mesh, *cutoff(0.5f, -0.1f)));
   EXPECT_EQ(mesh.vertices().size(), 25u * 41u);
   EXPECT_GT(mesh.indices().size(), 0u);
   EXPECT_LT(mesh.indices().size(), 24u * 40u * 6u);

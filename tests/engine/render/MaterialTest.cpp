@@ -68,6 +68,8 @@ TEST(MaterialTest, TheCutoffShowsTheSideOfTheThresholdItsSmoothingPoints) {
   }
 }
 
+// The diagonal 16 x 16 grid at threshold 1: the 120 cells above the diagonal are wholly cut off
+// and left out.
 TEST(MaterialTest, TheNullRendererGetsTheCutoffGrid) {
   NullRenderBackend backend;
   RenderQueue queue;
@@ -79,7 +81,7 @@ TEST(MaterialTest, TheNullRendererGetsTheCutoffGrid) {
   queue.sort();
   Painter painter;
   painter.paint(queue, backend, {}, Color::black());
-  EXPECT_EQ(backend.triangles(), 2u + 16 * 16 * 2);
+  EXPECT_EQ(backend.triangles(), 2u + (16 * 16 - 120) * 2);
 }
 
 }  // namespace
