@@ -48,6 +48,8 @@ const std::filesystem::path& dataRoot(bool fresh = false) {
   std::filesystem::create_directories(root);
   engine::setDataFolder(root);
   engine::setPrefs(engine::Prefs::open(root / "prefs.db"));
+  // A farm this large belongs to a player past the tutorial: no lesson overlay over the frame.
+  engine::prefs().setInt("TutorialFinished", 1);
   engine::setFiles(std::make_unique<engine::FileStore>(root));
   ready = true;
   return root;
