@@ -57,9 +57,9 @@ inline Ludex& sdk() {
   return *ludex;
 }
 
-// Drops every queued request. With no service to send to, what each input queues (a deep link
-// logs an event, an answer may queue a retry) stays pending for good; a long run would measure
-// the backlog instead of the code under test.
+// Drops every queued request. With no service to send to, what an answer queues (a retry, a
+// correction) stays pending for good; a long run would measure the backlog instead of the code
+// under test.
 inline void dropQueued() {
   std::vector<int32_t> rows;
   for (const auto& record : LudexNetwork::queue()) rows.push_back(record->rowId);
