@@ -39,6 +39,11 @@ int LessonWorld::PileCount() {
   return pile != nullptr ? pile->PileCount() : 0;
 }
 
+bool LessonWorld::PileFull() {
+  const ObjectPileUp* pile = FarmerPile();
+  return pile != nullptr && !pile->HasRoom();
+}
+
 void LessonWorld::FarmerIdle() {
   if (PlayerControl* farmer = GameManager::farmer.get()) farmer->Idle();
 }
@@ -60,9 +65,11 @@ void LessonWorld::EnableBins(bool enabled) {
 }
 
 void LessonWorld::EnableUpgradables() {
+  // Switched-off components are found too, but only those of buildings in the scene's play.
   for (UpgradableControl* building :
-       engine::World::current()->findObjectsOfType<UpgradableControl>(true))
-    building->setEnabled(true);
+       engine::World::current()->findObjectsOfType<UpgradableControl>(true)) {
+    if (building->gameObject().activeInHierarchy()) building->setEnabled(true);
+  }
 }
 
 void LessonWorld::RecordListed(const std::vector<int>& indexes) {

@@ -26,6 +26,8 @@ class LessonWorld {
   static ObjectPileUp* FarmerPile();
   // How many drops the farmer carries (0 without a pile).
   static int PileCount();
+  // Whether the farmer's pile takes no more drops.
+  static bool PileFull();
   static void FarmerIdle();
   // The game manager's farm object, or null.
   static engine::GameObject* FarmObject();
@@ -33,6 +35,7 @@ class LessonWorld {
   static void EnableBins(bool enabled);
   // The colliders on the object itself.
   static void EnableColliders(engine::GameObject& object, bool enabled);
+  // Switches on every upgradable building in the scene (they start off in the tutorial).
   static void EnableUpgradables();
   // Records as done the listed blocks at `indexes` that the list has.
   static void RecordListed(const std::vector<int>& indexes);

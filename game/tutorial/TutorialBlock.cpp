@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialBlock.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +14,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
-#include "game/farm/UpgradableControl.h"
+#include "game/farm/DropItemControl.h"
+#include "game/farm/ObjectPileUp.h"
 #include "game/screens/AlertPopup.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
@@ -23,6 +26,7 @@
 #include "game/screens/ToolSelector.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tutorial/HandMaskUI.h"
+#include "game/tutorial/LessonWorld.h"
 #include "game/tutorial/TutorialCanvas.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -221,10 +225,29 @@ void TutorialBlock::Unguide() {
   if (CompassController* compass = farmerCompass()) compass->Disable();
 }
 
-void TutorialBlock::EnableUpgradables() {
-  for (UpgradableControl* building :
-       engine::World::current()->findObjectsOfType<UpgradableControl>(true)) {
-    if (building->gameObject().activeInHierarchy()) building->setEnabled(true);
+engine::Routine TutorialBlock::PickUpCarrots(std::string firstEvent) {
+  std::vector<engine::Ref<DropItemControl>> carrots;
+  for (DropItemControl* drop : LessonWorld::Drops(LessonWorld::kCarrotDropId))
+    carrots.emplace_back(drop);
+  engine::log::info("Carrots " + std::to_string(carrots.size()));
+  const engine::Ref<ObjectPileUp> pile = LessonWorld::FarmerPile();
+  bool first = true;
+  while (!carrots.empty() && !LessonWorld::PileFull()) {
+    Guide(&carrots.front()->gameObject());
+    co_await engine::wait::nextFrame();
+    const engine::Transform* onto = pile ? &pile->transform() : nullptr;
+    bool piled = false;
+    std::erase_if(carrots, [onto, &piled](const engine::Ref<DropItemControl>& carrot) {
+      // A drop that went back among the idle ones is gone from the field too.
+      if (!carrot || !carrot->gameObject().activeInHierarchy()) return true;
+      const bool onPile = onto != nullptr && carrot->transform().parent() == onto;
+      piled = piled || onPile;
+      return onPile;
+    });
+    if (piled && first) {
+      first = false;
+      AnalyticsManager::SendAnalytic(firstEvent);
+    }
   }
 }
 

@@ -73,8 +73,10 @@ class TutorialBlock : public engine::Component {
   // Points the farmer's compass at `target`; a missing target (an empty list's first) unguides.
   static void Guide(engine::GameObject* target);
   static void Unguide();
-  // Switches on every upgradable building placed in the scene (they start off in the tutorial).
-  static void EnableUpgradables();
+  // Guides from one carrot lying about to the next until each is on the farmer's pile or gone,
+  // or the pile is full: a full pile goes to the bin as it is and the carrots it has no room for
+  // stay on the field. `firstEvent` is sent when the first carrot is piled.
+  static engine::Routine PickUpCarrots(std::string firstEvent);
   static void StartNext(TutorialBlock* next);
   void RecordDone();
 };

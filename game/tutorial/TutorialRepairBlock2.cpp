@@ -9,6 +9,7 @@
 #include "game/farm/UpgradableControl.h"
 #include "game/screens/MenuManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/tutorial/LessonWorld.h"
 #include "game/tutorial/TutorialCanvas.h"
 
 namespace pondaro {
@@ -50,7 +51,7 @@ engine::Routine TutorialRepairBlock2::Run() {
   }
   co_await engine::wait::until([] { return opacity(Popup(UpgradableControl::kPopup)) >= 1; });
   AnalyticsManager::SendAnalytic("OpenedUpgradablePopup");
-  EnableUpgradables();
+  LessonWorld::EnableUpgradables();
   popup = Popup(UpgradableControl::kPopup);
   engine::Button* accept = popup ? popup->acceptButton.get() : nullptr;
   overlay = Overlay();

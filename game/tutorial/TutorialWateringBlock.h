@@ -10,7 +10,6 @@
 namespace pondaro {
 
 class CropControl;
-class DropItemControl;
 
 // The numbered series' harvest lesson: water the planted plots, pick up the carrots with the
 // basket and sell them at the bin. The other bins stay closed meanwhile. It starts no lesson
@@ -36,7 +35,6 @@ class TutorialWateringBlock : public TutorialBlock {
   engine::Routine Run();
   engine::Routine Choose(const ToolClass* chosen);
   engine::Routine WaterPlots(std::vector<engine::Ref<CropControl>>& plots);
-  engine::Routine PickUpCarrots();
   // The lesson's end when nothing is (left) planted: the farm is left as it was found.
   void NothingPlanted();
   static void OpenSaleBin();
