@@ -70,21 +70,15 @@ std::string Scene(const std::string& field, const std::string& lessons, int tile
   {"name": "Farmer", "components": [{"type": "PlayerControl", "fields": {"pile": "Farmer/Pile"}},
       {"type": "CompassController"}], "children": [
      {"name": "Pile", "components": [{"type": "ObjectPileUp"}]}]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [)" +
-         lessons + next + R"(]},
-  )" + OverlayJson() +
+  )" + tutorial_test::TutorialJson(lessons + next) +
+         "," + OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Sickle", "Tools/Basket",
+             "Tools/Hammer", "Tools/Hoe", "Tools/Can")") +
          R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Sickle", "Tools/Basket",
-          "Tools/Hammer", "Tools/Hoe", "Tools/Can"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
   {"name": "HammerButton", "transform": {"position": [250, 600, 0]},
    "components": [{"type": "ToolButton", "fields": {"tool": "Tools/Hammer"}}]},
-  {"name": "Seed", "transform": {"position": [600, 80, 0]},
-   "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
+  )" + tutorial_test::SeedSelectorJson() +
+         R"(,
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "PopupClass", "fields": {"popupGroup": "SeedStore"}},
       {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List",

@@ -72,19 +72,14 @@ std::string Scene(int plots, int pileLimit) {
   )" + Bin("Bin") +
          "," + Bin("Other") + R"(,
   {"name": "House", "components": [{"type": "UpgradableControl"}]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
+  )" + tutorial_test::TutorialJson(R"(
      {"name": "Water", "components": [{"type": "TutorialWateringBlock2", "fields": {
          "nextBlock": "Tutorial/Repair", "tool": "Tools/WateringCan",
          "toolBasket": "Tools/Basket"}}]},
-     {"name": "Repair", "components": [{"type": "ProbeBlock"}]}]},
-  )" + OverlayJson() +
-         R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/WateringCan", "Tools/Basket"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+     {"name": "Repair", "components": [{"type": "ProbeBlock"}]})") +
+         "," + OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/WateringCan", "Tools/Basket")") +
+         "]}";
 }
 
 class TutorialWateringBlock2Test : public game_test::GameTest {
