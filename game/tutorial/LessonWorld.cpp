@@ -2,6 +2,7 @@
 
 #include "engine/physics/Shape.h"
 #include "engine/scene/World.h"
+#include "game/core/CameraControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/DropItemControl.h"
@@ -48,6 +49,12 @@ void LessonWorld::FarmerIdle() {
   if (PlayerControl* farmer = GameManager::farmer.get()) farmer->Idle();
 }
 
+void LessonWorld::CameraOnFarmer() {
+  CameraControl* camera = CameraControl::main.get();
+  PlayerControl* farmer = GameManager::farmer.get();
+  if (camera != nullptr && farmer != nullptr) camera->SetTarget(&farmer->gameObject());
+}
+
 engine::GameObject* LessonWorld::FarmObject() {
   FarmManager* farm = GameManager::farm.get();
   return farm != nullptr ? &farm->gameObject() : nullptr;
@@ -62,6 +69,15 @@ void LessonWorld::EnableBins(bool enabled) {
     bin->setEnabled(enabled);
     EnableColliders(bin->gameObject(), enabled);
   }
+}
+
+void LessonWorld::FreeFirstRepair() {
+  engine::GameObject* house = engine::World::current()->find(kHouse);
+  UpgradableControl* building =
+      house != nullptr ? house->getComponent<UpgradableControl>() : nullptr;
+  if (building == nullptr) return;
+  building->setEnabled(true);
+  if (building->configs.size() > 1) building->configs[1].cost = 0;
 }
 
 void LessonWorld::EnableUpgradables() {

@@ -129,6 +129,31 @@ float TutorialBlock::Opacity(const engine::GameObject* popup) {
   return group != nullptr ? group->alpha : 0;
 }
 
+engine::GameObject* TutorialBlock::MenuObject(const char* name) {
+  // A closed popup may be switched off, out of reach of a search by name.
+  if (const PopupClass* popup = MenuManager::GetMenu(name)) return &popup->gameObject();
+  return engine::World::current()->find(name);
+}
+
+engine::Button* TutorialBlock::PointAtAccept(const PopupClass* popup) {
+  engine::Button* accept = popup != nullptr ? popup->acceptButton.get() : nullptr;
+  TutorialCanvas* overlay = Overlay();
+  if (accept == nullptr || overlay == nullptr) return accept;
+  overlay->SetHand(TutorialCanvas::HandType::Down, accept->transform().position());
+  overlay->ResizeHand(400, 200);
+  return accept;
+}
+
+engine::Routine TutorialBlock::RewardShownAndClosed(const char* name, engine::Vec2 handAt) {
+  co_await engine::wait::until([name] { return Opacity(MenuObject(name)) >= 1; });
+  co_await engine::wait::seconds(1.5f);
+  if (TutorialCanvas* overlay = Overlay()) {
+    overlay->SetHand(TutorialCanvas::HandType::Select, TutorialCanvas::ViewToOverlay(handAt));
+  }
+  ShowBlocker(false, false);
+  co_await engine::wait::until([name] { return Opacity(MenuObject(name)) <= 0; });
+}
+
 engine::Routine TutorialBlock::PopupWait(engine::GameObject* popup) {
   // The waits capture the handle by reference: a handle copied into a lambda inside a coroutine
   // was released twice by this compiler, freeing the popup under the scene.
@@ -150,11 +175,7 @@ void TutorialBlock::TapListener(const std::string& event) {
                                   [event] { AnalyticsManager::SendAnalytic(event); });
 }
 
-engine::GameObject* TutorialBlock::SeedsPopup() {
-  // A closed popup may be switched off, out of reach of a search by name.
-  if (const PopupClass* popup = MenuManager::GetMenu("SeedStore")) return &popup->gameObject();
-  return engine::World::current()->find("SeedStore");
-}
+engine::GameObject* TutorialBlock::SeedsPopup() { return MenuObject("SeedStore"); }
 
 void TutorialBlock::CloseSeedStore() {
   if (engine::GameObject* popup = SeedsPopup()) {

@@ -11,6 +11,7 @@
 
 namespace pondaro {
 
+class PopupClass;
 class ToolClass;
 class StoreDisplay;
 class StoreControl;
@@ -51,6 +52,13 @@ class TutorialBlock : public engine::Component {
   // Waits until `popup` starts to open, hides the hand and waits until it is fully shown.
   static engine::Routine PopupWait(engine::GameObject* popup);
   static float Opacity(const engine::GameObject* popup);
+  // The object of the popup called `name` (a registered menu, else a search), or null.
+  static engine::GameObject* MenuObject(const char* name);
+  // Points the Down hand at `popup`'s accept button, framing it 400 × 200; the button, or null.
+  static engine::Button* PointAtAccept(const PopupClass* popup);
+  // Waits until the popup `name` is fully shown; 1.5 s later the tapping hand points at the
+  // view's `handAt` and the blocker makes way; then waits until the popup is hidden.
+  static engine::Routine RewardShownAndClosed(const char* name, engine::Vec2 handAt);
   // Every later press on the seed selector sends `event`, for the rest of the run.
   static void TapListener(const std::string& event);
   // The seed selector's object, or null.

@@ -5,7 +5,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/scene/Ref.h"
 #include "game/core/ToolClass.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/HarvestLesson.h"
 
 namespace pondaro {
 
@@ -14,22 +14,11 @@ class CropControl;
 // The main series' watering lesson: the can waters every growing plot, the basket picks up the
 // carrots and the bin called "Bin" buys them. Grass and wild drops cannot be picked up meanwhile,
 // and the other bins stay shut.
-class TutorialWateringBlock2 : public TutorialBlock {
+class TutorialWateringBlock2 : public HarvestLesson {
  public:
-  engine::AssetRef<ToolClass> tool;
-  engine::AssetRef<ToolClass> toolBasket;
-  engine::Ref<TutorialBlock> nextBlock;
   std::vector<engine::Ref<CropControl>> targetCrops;
 
   static constexpr int kWildDropId = 18;
-  static constexpr const char* kBin = "Bin";
-
-  template <class V>
-  void fields(V& v) {
-    v("tool", tool);
-    v("toolBasket", toolBasket);
-    v("nextBlock", nextBlock);
-  }
 
   void OnTrigger() override;
 
