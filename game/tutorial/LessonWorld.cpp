@@ -2,6 +2,7 @@
 
 #include "engine/physics/Shape.h"
 #include "engine/scene/World.h"
+#include "game/core/CameraControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/DropItemControl.h"
@@ -39,8 +40,19 @@ int LessonWorld::PileCount() {
   return pile != nullptr ? pile->PileCount() : 0;
 }
 
+bool LessonWorld::PileFull() {
+  const ObjectPileUp* pile = FarmerPile();
+  return pile != nullptr && !pile->HasRoom();
+}
+
 void LessonWorld::FarmerIdle() {
   if (PlayerControl* farmer = GameManager::farmer.get()) farmer->Idle();
+}
+
+void LessonWorld::CameraOnFarmer() {
+  CameraControl* camera = CameraControl::main.get();
+  PlayerControl* farmer = GameManager::farmer.get();
+  if (camera != nullptr && farmer != nullptr) camera->SetTarget(&farmer->gameObject());
 }
 
 engine::GameObject* LessonWorld::FarmObject() {
@@ -59,10 +71,21 @@ void LessonWorld::EnableBins(bool enabled) {
   }
 }
 
+void LessonWorld::FreeFirstRepair() {
+  engine::GameObject* house = engine::World::current()->find(kHouse);
+  UpgradableControl* building =
+      house != nullptr ? house->getComponent<UpgradableControl>() : nullptr;
+  if (building == nullptr) return;
+  building->setEnabled(true);
+  if (building->configs.size() > 1) building->configs[1].cost = 0;
+}
+
 void LessonWorld::EnableUpgradables() {
+  // Switched-off components are found too, but only those of buildings in the scene's play.
   for (UpgradableControl* building :
-       engine::World::current()->findObjectsOfType<UpgradableControl>(true))
-    building->setEnabled(true);
+       engine::World::current()->findObjectsOfType<UpgradableControl>(true)) {
+    if (building->gameObject().activeInHierarchy()) building->setEnabled(true);
+  }
 }
 
 void LessonWorld::RecordListed(const std::vector<int>& indexes) {

@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialBlock.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +14,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerControl.h"
 #include "game/farm/CompassController.h"
-#include "game/farm/UpgradableControl.h"
+#include "game/farm/DropItemControl.h"
+#include "game/farm/ObjectPileUp.h"
 #include "game/screens/AlertPopup.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/PopupClass.h"
@@ -23,6 +26,7 @@
 #include "game/screens/ToolSelector.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tutorial/HandMaskUI.h"
+#include "game/tutorial/LessonWorld.h"
 #include "game/tutorial/TutorialCanvas.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -125,6 +129,31 @@ float TutorialBlock::Opacity(const engine::GameObject* popup) {
   return group != nullptr ? group->alpha : 0;
 }
 
+engine::GameObject* TutorialBlock::MenuObject(const char* name) {
+  // A closed popup may be switched off, out of reach of a search by name.
+  if (const PopupClass* popup = MenuManager::GetMenu(name)) return &popup->gameObject();
+  return engine::World::current()->find(name);
+}
+
+engine::Button* TutorialBlock::PointAtAccept(const PopupClass* popup) {
+  engine::Button* accept = popup != nullptr ? popup->acceptButton.get() : nullptr;
+  TutorialCanvas* overlay = Overlay();
+  if (accept == nullptr || overlay == nullptr) return accept;
+  overlay->SetHand(TutorialCanvas::HandType::Down, accept->transform().position());
+  overlay->ResizeHand(400, 200);
+  return accept;
+}
+
+engine::Routine TutorialBlock::RewardShownAndClosed(const char* name, engine::Vec2 handAt) {
+  co_await engine::wait::until([name] { return Opacity(MenuObject(name)) >= 1; });
+  co_await engine::wait::seconds(1.5f);
+  if (TutorialCanvas* overlay = Overlay()) {
+    overlay->SetHand(TutorialCanvas::HandType::Select, TutorialCanvas::ViewToOverlay(handAt));
+  }
+  ShowBlocker(false, false);
+  co_await engine::wait::until([name] { return Opacity(MenuObject(name)) <= 0; });
+}
+
 engine::Routine TutorialBlock::PopupWait(engine::GameObject* popup) {
   // The waits capture the handle by reference: a handle copied into a lambda inside a coroutine
   // was released twice by this compiler, freeing the popup under the scene.
@@ -146,11 +175,7 @@ void TutorialBlock::TapListener(const std::string& event) {
                                   [event] { AnalyticsManager::SendAnalytic(event); });
 }
 
-engine::GameObject* TutorialBlock::SeedsPopup() {
-  // A closed popup may be switched off, out of reach of a search by name.
-  if (const PopupClass* popup = MenuManager::GetMenu("SeedStore")) return &popup->gameObject();
-  return engine::World::current()->find("SeedStore");
-}
+engine::GameObject* TutorialBlock::SeedsPopup() { return MenuObject("SeedStore"); }
 
 void TutorialBlock::CloseSeedStore() {
   if (engine::GameObject* popup = SeedsPopup()) {
@@ -221,10 +246,29 @@ void TutorialBlock::Unguide() {
   if (CompassController* compass = farmerCompass()) compass->Disable();
 }
 
-void TutorialBlock::EnableUpgradables() {
-  for (UpgradableControl* building :
-       engine::World::current()->findObjectsOfType<UpgradableControl>(true)) {
-    if (building->gameObject().activeInHierarchy()) building->setEnabled(true);
+engine::Routine TutorialBlock::PickUpCarrots(std::string firstEvent) {
+  std::vector<engine::Ref<DropItemControl>> carrots;
+  for (DropItemControl* drop : LessonWorld::Drops(LessonWorld::kCarrotDropId))
+    carrots.emplace_back(drop);
+  engine::log::info("Carrots " + std::to_string(carrots.size()));
+  const engine::Ref<ObjectPileUp> pile = LessonWorld::FarmerPile();
+  bool first = true;
+  while (!carrots.empty() && !LessonWorld::PileFull()) {
+    Guide(&carrots.front()->gameObject());
+    co_await engine::wait::nextFrame();
+    const engine::Transform* onto = pile ? &pile->transform() : nullptr;
+    bool piled = false;
+    std::erase_if(carrots, [onto, &piled](const engine::Ref<DropItemControl>& carrot) {
+      // A drop that went back among the idle ones is gone from the field too.
+      if (!carrot || !carrot->gameObject().activeInHierarchy()) return true;
+      const bool onPile = onto != nullptr && carrot->transform().parent() == onto;
+      piled = piled || onPile;
+      return onPile;
+    });
+    if (piled && first) {
+      first = false;
+      AnalyticsManager::SendAnalytic(firstEvent);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 namespace pondaro {
 
+class PopupClass;
 class ToolClass;
 class StoreDisplay;
 class StoreControl;
@@ -51,6 +52,13 @@ class TutorialBlock : public engine::Component {
   // Waits until `popup` starts to open, hides the hand and waits until it is fully shown.
   static engine::Routine PopupWait(engine::GameObject* popup);
   static float Opacity(const engine::GameObject* popup);
+  // The object of the popup called `name` (a registered menu, else a search), or null.
+  static engine::GameObject* MenuObject(const char* name);
+  // Points the Down hand at `popup`'s accept button, framing it 400 × 200; the button, or null.
+  static engine::Button* PointAtAccept(const PopupClass* popup);
+  // Waits until the popup `name` is fully shown; 1.5 s later the tapping hand points at the
+  // view's `handAt` and the blocker makes way; then waits until the popup is hidden.
+  static engine::Routine RewardShownAndClosed(const char* name, engine::Vec2 handAt);
   // Every later press on the seed selector sends `event`, for the rest of the run.
   static void TapListener(const std::string& event);
   // The seed selector's object, or null.
@@ -73,8 +81,10 @@ class TutorialBlock : public engine::Component {
   // Points the farmer's compass at `target`; a missing target (an empty list's first) unguides.
   static void Guide(engine::GameObject* target);
   static void Unguide();
-  // Switches on every upgradable building placed in the scene (they start off in the tutorial).
-  static void EnableUpgradables();
+  // Guides from one carrot lying about to the next until each is on the farmer's pile or gone,
+  // or the pile is full: a full pile goes to the bin as it is and the carrots it has no room for
+  // stay on the field. `firstEvent` is sent when the first carrot is piled.
+  static engine::Routine PickUpCarrots(std::string firstEvent);
   static void StartNext(TutorialBlock* next);
   void RecordDone();
 };

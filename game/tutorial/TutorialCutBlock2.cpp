@@ -8,39 +8,19 @@
 #include "engine/util/Log.h"
 #include "game/core/GameManager.h"
 #include "game/farm/CropControl.h"
-#include "game/farm/DropItemControl.h"
 #include "game/screens/ToolSelector.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/tutorial/TutorialCanvas.h"
+#include "game/tutorial/LessonWorld.h"
 
 namespace pondaro {
-
-namespace {
-constexpr int kGrassDropId = 1;
-}  // namespace
 
 void TutorialCutBlock2::OnTrigger() {
   TutorialBlock::OnTrigger();
   startRoutine(Run());
 }
 
-std::vector<CropControl*> TutorialCutBlock2::GrassPlots() {
-  std::vector<CropControl*> grass;
-  for (CropControl* plot : engine::World::current()->findObjectsOfType<CropControl>()) {
-    if (plot->state == CropControl::states::grass) grass.push_back(plot);
-  }
-  return grass;
-}
-
-int TutorialCutBlock2::GrassDrops() {
-  int drops = 0;
-  for (const DropItemControl* drop : engine::World::current()->findObjectsOfType<DropItemControl>())
-    drops += drop->id == kGrassDropId ? 1 : 0;
-  return drops;
-}
-
 void TutorialCutBlock2::GuideToFirstGrass() {
-  const std::vector<CropControl*> grass = GrassPlots();
+  const std::vector<CropControl*> grass = LessonWorld::Plots(CropControl::states::grass);
   Guide(grass.empty() ? nullptr : &grass.front()->gameObject());
 }
 
@@ -53,11 +33,11 @@ engine::Routine TutorialCutBlock2::Run() {
     selector->SetTool(selector->tools[1].get());
   co_await engine::wait::seconds(0.2f);
   GameManager::SetState(GameManager::gamestate::Play);
-  const int initial = int(GrassPlots().size());
+  const int initial = int(LessonWorld::Plots(CropControl::states::grass).size());
   int remaining = initial;
   GuideToFirstGrass();
   while (true) {
-    const int count = int(GrassPlots().size());
+    const int count = int(LessonWorld::Plots(CropControl::states::grass).size());
     if (count != remaining) {
       remaining -= 1;
       Unguide();
@@ -65,11 +45,8 @@ engine::Routine TutorialCutBlock2::Run() {
       co_await engine::wait::seconds(0.05f);
       GuideToFirstGrass();
     }
-    const int drops = GrassDrops();
-    if (drops == 1 && !firstCutGrassEvent) {
-      firstCutGrassEvent = true;
-      AnalyticsManager::SendAnalytic("FirstCutGrass");
-    }
+    NoteFirstCut("FirstCutGrass");
+    const int drops = LessonWorld::DropCount(LessonWorld::kGrassDropId);
     if (drops > kEnoughDrops || remaining <= 0 || initial >= remaining + kEnoughCuts) break;
     co_await engine::wait::nextFrame();
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/GrassCutLesson.h"
 
 namespace pondaro {
 
@@ -9,28 +9,17 @@ class CropControl;
 
 // The main series' cutting lesson: the cutting tool is put in hand and the compass leads the
 // farmer from one grass plot to the next until a few are cut.
-class TutorialCutBlock2 : public TutorialBlock {
+class TutorialCutBlock2 : public GrassCutLesson {
  public:
-  engine::Ref<TutorialBlock> nextBlock;
-  bool firstCutGrassEvent = false;
-
   // More grass drops than this end the lesson.
   static constexpr int kEnoughDrops = 5;
   // Cutting this many plots ends the lesson.
   static constexpr int kEnoughCuts = 3;
 
-  template <class V>
-  void fields(V& v) {
-    v("nextBlock", nextBlock);
-    v("firstCutGrassEvent", firstCutGrassEvent);
-  }
-
   void OnTrigger() override;
 
  private:
   engine::Routine Run();
-  static std::vector<CropControl*> GrassPlots();
-  static int GrassDrops();
   static void GuideToFirstGrass();
 };
 

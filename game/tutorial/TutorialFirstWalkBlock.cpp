@@ -24,10 +24,7 @@ engine::Routine TutorialFirstWalkBlock::Run() {
     const int drops = LessonWorld::DropCount(LessonWorld::kGrassDropId);
     if (drops != logged) engine::log::info("Grass drops " + std::to_string(drops));
     logged = drops;
-    if (drops == 1 && !firstCutGrassEvent) {
-      firstCutGrassEvent = true;
-      AnalyticsManager::SendAnalytic("FirstCutGrass_4");
-    }
+    NoteFirstCut("FirstCutGrass_4");
     if (drops > kEnoughDrops) break;
     co_await engine::wait::nextFrame();
   }

@@ -1,26 +1,17 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/GrassCutLesson.h"
 
 namespace pondaro {
 
 // The numbered series' first walk: the compass points at the farm and the player cuts grass
 // until a few grass drops lie about. It neither records itself nor takes the compass away; the
 // grass pick-up lesson does both.
-class TutorialFirstWalkBlock : public TutorialBlock {
+class TutorialFirstWalkBlock : public GrassCutLesson {
  public:
-  engine::Ref<TutorialBlock> nextBlock;
-  bool firstCutGrassEvent = false;
-
   // More grass drops than this end the lesson.
   static constexpr int kEnoughDrops = 4;
-
-  template <class V>
-  void fields(V& v) {
-    v("nextBlock", nextBlock);
-    v("firstCutGrassEvent", firstCutGrassEvent);
-  }
 
   void OnTrigger() override;
 

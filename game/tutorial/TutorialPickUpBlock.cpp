@@ -43,7 +43,8 @@ engine::Routine TutorialPickUpBlock::PickUpGrass() {
     grass.emplace_back(drop);
   engine::log::info("Grass " + std::to_string(grass.size()));
   bool first = true;
-  for (int j = 0; !grass.empty(); ++j) {
+  // A full pile goes to the bin as it is: the grass it has no room for stays on the field.
+  for (int j = 0; !grass.empty() && !LessonWorld::PileFull(); ++j) {
     Guide(&grass.front()->gameObject());
     engine::log::info("Primer drop");
     co_await engine::wait::until([j] { return LessonWorld::PileCount() > j; });

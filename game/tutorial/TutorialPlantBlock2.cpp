@@ -10,8 +10,8 @@
 #include "game/core/InputControl.h"
 #include "game/farm/CropControl.h"
 #include "game/screens/SeedSelector.h"
-#include "game/screens/StoreControl.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/tutorial/LessonWorld.h"
 #include "game/tutorial/TutorialCanvas.h"
 
 namespace pondaro {
@@ -20,11 +20,6 @@ void TutorialPlantBlock2::OnTrigger() {
   TutorialBlock::OnTrigger();
   FindSeedStore();
   startRoutine(Run());
-}
-
-void TutorialPlantBlock2::FindSeedStore() {
-  store = SeedStoreControl();
-  if (store && !store->sellItems.empty()) initSeeds = store->sellItems.front().item;
 }
 
 // A new player owns no seeds yet: the lesson hands out what it needs, never taking any away.
@@ -69,10 +64,7 @@ engine::Routine TutorialPlantBlock2::Run() {
   InputControl::OffUI();
   engine::log::info("Set state " + std::string(engine::enumName(GameManager::state)));
   AnalyticsManager::SendAnalytic("SelectPlow");
-  std::vector<CropControl*> plowed;
-  for (CropControl* plot : engine::World::current()->findObjectsOfType<CropControl>()) {
-    if (plot->state == CropControl::states::plow) plowed.push_back(plot);
-  }
+  std::vector<CropControl*> plowed = LessonWorld::Plots(CropControl::states::plow);
   engine::log::info("Crops " + std::to_string(CarrotPlots()));
   engine::log::info("Empty Crops " + std::to_string(plowed.size()));
   Guide(plowed.empty() ? nullptr : &plowed.front()->gameObject());

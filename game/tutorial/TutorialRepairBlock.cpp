@@ -3,10 +3,8 @@
 #include "engine/content/AssetLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "game/core/CameraControl.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/PlayerControl.h"
 #include "game/farm/MobObj.h"
 #include "game/farm/UpgradableControl.h"
 #include "game/persistence/FarmManager.h"
@@ -21,15 +19,6 @@ void TutorialRepairBlock::OnTrigger() {
   startRoutine(Run());
 }
 
-void TutorialRepairBlock::FreeFirstRepair() {
-  engine::GameObject* house = engine::World::current()->find(kHouse);
-  UpgradableControl* building =
-      house != nullptr ? house->getComponent<UpgradableControl>() : nullptr;
-  if (building == nullptr) return;
-  building->setEnabled(true);
-  if (building->configs.size() > 1) building->configs[1].cost = 0;
-}
-
 engine::Button* TutorialRepairBlock::AcceptButton() const {
   const PopupClass* upgrade = popup.get();
   return upgrade != nullptr ? upgrade->acceptButton.get() : nullptr;
@@ -42,21 +31,17 @@ engine::Routine TutorialRepairBlock::Run() {
   co_await ToolChoice(tool.get(), true);
   AnalyticsManager::SendAnalytic("RepairTool_10");
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();
-  Guide(engine::World::current()->find(kHouse));
+  Guide(engine::World::current()->find(LessonWorld::kHouse));
   GameManager::SetState(GameManager::gamestate::Play);
-  FreeFirstRepair();
+  LessonWorld::FreeFirstRepair();
   co_await engine::wait::until([this] {
-    if (!popup) popup = MenuManager::GetMenu(kUpgradePopup);
+    if (!popup) popup = MenuManager::GetMenu(UpgradableControl::kPopup);
     return popup && Opacity(&popup->gameObject()) >= 1;
   });
   AnalyticsManager::SendAnalytic("OpenedUpgradablePopup_11");
   LessonWorld::EnableUpgradables();
-  engine::Button* accept = AcceptButton();
+  engine::Button* accept = PointAtAccept(popup.get());
   if (accept == nullptr) co_return;
-  if (TutorialCanvas* overlay = Overlay()) {
-    overlay->SetHand(TutorialCanvas::HandType::Down, accept->transform().position());
-    if (HandMaskUI* hand = overlay->CurrentHand()) hand->SetBackgroundSize(400, 200);
-  }
   accept->clicked.add(this, &TutorialRepairBlock::Accepted);
 }
 
@@ -87,30 +72,14 @@ engine::Routine TutorialRepairBlock::DuckGift() {
     gift->growthNow = float(gift->maxGrowth - 1);
     gift->lifeNow = gift->maxLife - 1;
   }
-  CameraControl* camera = CameraControl::main.get();
-  PlayerControl* farmer = GameManager::farmer.get();
-  if (camera != nullptr && farmer != nullptr) camera->SetTarget(&farmer->gameObject());
-}
-
-engine::GameObject* TutorialRepairBlock::RewardPopup() {
-  const PopupClass* reward = MenuManager::GetMenu(kRewardPopup);
-  return reward != nullptr ? &reward->gameObject() : engine::World::current()->find(kRewardPopup);
+  LessonWorld::CameraOnFarmer();
 }
 
 engine::Routine TutorialRepairBlock::RewardWait() {
   waitingSkipBfd = true;
-  const engine::Ref<engine::GameObject> reward = RewardPopup();
   // Without the popup there is nothing to wait for.
-  if (reward) {
-    co_await engine::wait::until([&reward] { return !reward || Opacity(reward.get()) >= 1; });
-    co_await engine::wait::seconds(1.5f);
-    if (TutorialCanvas* overlay = Overlay()) {
-      overlay->SetHand(TutorialCanvas::HandType::Select,
-                       TutorialCanvas::ViewToOverlay({0.5f, 0.2f}));
-    }
-    ShowBlocker(false, false);
-    co_await engine::wait::until([&reward] { return !reward || Opacity(reward.get()) <= 0; });
-  }
+  if (MenuObject(kRewardPopup) != nullptr)
+    co_await RewardShownAndClosed(kRewardPopup, {0.5f, 0.2f});
   AnalyticsManager::SendAnalytic("ClosedBFD_13");
   waitingSkipBfd = false;
   if (TutorialCanvas* overlay = Overlay()) overlay->DisableHand();

@@ -6,36 +6,22 @@
 #include "engine/ui/Button.h"
 #include "game/core/ToolClass.h"
 #include "game/screens/PopupClass.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/RepairLesson.h"
 
 namespace pondaro {
 
 // The numbered series' repair lesson: with the hammer in hand the compass leads to the farm
 // house, whose first repair is free; the repair levels the farmer up and brings a duck, nearly
 // grown and nearly fond of the player, and the lesson ends when its welcome closes.
-class TutorialRepairBlock : public TutorialBlock {
+class TutorialRepairBlock : public RepairLesson {
  public:
-  engine::Ref<TutorialBlock> nextBlock;
-  engine::AssetRef<ToolClass> tool;
-  engine::Ref<PopupClass> popup;
-  bool waitingSkipBfd = false;
-
-  static constexpr const char* kHouse = "FarmHouse";
-  static constexpr const char* kUpgradePopup = "UpgradePopup";
-  static constexpr const char* kRewardPopup = "BFD";
   static constexpr const char* kDuck = "Prefabs/Duck";
   // Where the gift duck comes, below the farm's spawn field.
   static constexpr float kDuckX = 0.7f;
   static constexpr float kDuckY = 20.55f;
 
-  template <class V>
-  void fields(V& v) {
-    v("nextBlock", nextBlock);
-    v("tool", tool);
-  }
-
   void OnTrigger() override;
-  void Upgrade();
+  void Upgrade() override;
 
  protected:
   void onApplicationFocus(bool focused) override;
@@ -44,10 +30,8 @@ class TutorialRepairBlock : public TutorialBlock {
   engine::Routine Run();
   engine::Routine DuckGift();
   engine::Routine RewardWait();
-  static void FreeFirstRepair();
   void Accepted(engine::Button&) { Upgrade(); }
   engine::Button* AcceptButton() const;
-  static engine::GameObject* RewardPopup();
 };
 
 }  // namespace pondaro

@@ -3,7 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/UserManager.h"
-#include "game/screens/StoreControl.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tutorial/LessonWorld.h"
 
@@ -11,8 +10,7 @@ namespace pondaro {
 
 void TutorialSelectHoelBlock::OnTrigger() {
   TutorialBlock::OnTrigger();
-  store = SeedStoreControl();
-  if (store && !store->sellItems.empty()) initSeeds = store->sellItems.front().item;
+  FindSeedStore();
   startRoutine(Run());
 }
 

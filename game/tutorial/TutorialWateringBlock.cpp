@@ -8,9 +8,7 @@
 #include "engine/util/Log.h"
 #include "game/core/GameManager.h"
 #include "game/farm/CropControl.h"
-#include "game/farm/DropItemControl.h"
 #include "game/farm/ExchangeObj.h"
-#include "game/farm/ObjectPileUp.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tutorial/LessonWorld.h"
 
@@ -56,31 +54,6 @@ engine::Routine TutorialWateringBlock::WaterPlots(std::vector<engine::Ref<CropCo
   Unguide();
 }
 
-engine::Routine TutorialWateringBlock::PickUpCarrots() {
-  std::vector<engine::Ref<DropItemControl>> carrots;
-  for (DropItemControl* drop : LessonWorld::Drops(LessonWorld::kCarrotDropId))
-    carrots.emplace_back(drop);
-  engine::log::info("Carrots " + std::to_string(carrots.size()));
-  const engine::Ref<ObjectPileUp> pile = LessonWorld::FarmerPile();
-  bool first = true;
-  while (!carrots.empty()) {
-    Guide(&carrots.front()->gameObject());
-    co_await engine::wait::nextFrame();
-    const engine::Transform* onto = pile ? &pile->transform() : nullptr;
-    bool piled = false;
-    std::erase_if(carrots, [onto, &piled](const engine::Ref<DropItemControl>& carrot) {
-      if (!carrot || !carrot->gameObject().activeInHierarchy()) return true;
-      const bool onPile = onto != nullptr && carrot->transform().parent() == onto;
-      piled = piled || onPile;
-      return onPile;
-    });
-    if (piled && first) {
-      first = false;
-      AnalyticsManager::SendAnalytic("FirstPickUpCarrot_23");
-    }
-  }
-}
-
 void TutorialWateringBlock::OpenSaleBin() {
   engine::GameObject* bin = engine::World::current()->find(kBin);
   if (bin == nullptr) return;
@@ -117,7 +90,7 @@ engine::Routine TutorialWateringBlock::Run() {
   AnalyticsManager::SendAnalytic("SelectedBasket_22");
   co_await engine::wait::seconds(0.5f);
   GameManager::SetState(State::Play);
-  co_await PickUpCarrots();
+  co_await PickUpCarrots("FirstPickUpCarrot_23");
   AnalyticsManager::SendAnalytic("LastPickUpCarrot_24");
   OpenSaleBin();
   Guide(engine::World::current()->find(kBin));

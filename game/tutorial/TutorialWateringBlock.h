@@ -5,38 +5,23 @@
 #include "engine/content/AssetRef.h"
 #include "engine/scene/Ref.h"
 #include "game/core/ToolClass.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/HarvestLesson.h"
 
 namespace pondaro {
 
 class CropControl;
-class DropItemControl;
 
 // The numbered series' harvest lesson: water the planted plots, pick up the carrots with the
 // basket and sell them at the bin. The other bins stay closed meanwhile. It starts no lesson
 // after it.
-class TutorialWateringBlock : public TutorialBlock {
+class TutorialWateringBlock : public HarvestLesson {
  public:
-  engine::AssetRef<ToolClass> tool;
-  engine::AssetRef<ToolClass> toolBasket;
-  engine::Ref<TutorialBlock> nextBlock;
-
-  static constexpr const char* kBin = "Bin";
-
-  template <class V>
-  void fields(V& v) {
-    v("tool", tool);
-    v("toolBasket", toolBasket);
-    v("nextBlock", nextBlock);
-  }
-
   void OnTrigger() override;
 
  private:
   engine::Routine Run();
   engine::Routine Choose(const ToolClass* chosen);
   engine::Routine WaterPlots(std::vector<engine::Ref<CropControl>>& plots);
-  engine::Routine PickUpCarrots();
   // The lesson's end when nothing is (left) planted: the farm is left as it was found.
   void NothingPlanted();
   static void OpenSaleBin();

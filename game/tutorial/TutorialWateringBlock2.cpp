@@ -8,32 +8,23 @@
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
 #include "game/core/GameManager.h"
-#include "game/core/PlayerControl.h"
 #include "game/farm/CropControl.h"
 #include "game/farm/DropItemControl.h"
 #include "game/farm/ExchangeObj.h"
 #include "game/farm/ObjectPileUp.h"
 #include "game/screens/ToolSelector.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/tutorial/LessonWorld.h"
 #include "game/tutorial/TutorialCanvas.h"
 
 namespace pondaro {
 
 namespace {
 
-void enableShapes(engine::GameObject& object, bool enabled) {
-  for (engine::Shape* shape : object.getComponents<engine::Shape>()) shape->setEnabled(enabled);
-}
-
 void enablePile(ObjectPileUp* pile, bool enabled) {
   if (pile == nullptr) return;
   pile->setEnabled(enabled);
   if (engine::Shape* coll = pile->coll.get()) coll->setEnabled(enabled);
-}
-
-ObjectPileUp* farmerPile() {
-  PlayerControl* farmer = GameManager::farmer.get();
-  return farmer != nullptr ? farmer->pile.get() : nullptr;
 }
 
 }  // namespace
@@ -47,25 +38,9 @@ void TutorialWateringBlock2::OnTrigger() {
   startRoutine(Run());
 }
 
-std::vector<CropControl*> TutorialWateringBlock2::GrowingPlots() {
-  std::vector<CropControl*> growing;
-  for (CropControl* plot : engine::World::current()->findObjectsOfType<CropControl>()) {
-    if (plot->state == CropControl::states::crop) growing.push_back(plot);
-  }
-  return growing;
-}
-
-std::vector<DropItemControl*> TutorialWateringBlock2::Drops(int id) {
-  std::vector<DropItemControl*> drops;
-  for (DropItemControl* drop : engine::World::current()->findObjectsOfType<DropItemControl>()) {
-    if (drop->id == id) drops.push_back(drop);
-  }
-  return drops;
-}
-
 void TutorialWateringBlock2::FreezeDrops(bool frozen) {
-  for (int id : {kWildDropId, kGrassDropId}) {
-    for (DropItemControl* drop : Drops(id))
+  for (int id : {kWildDropId, LessonWorld::kGrassDropId}) {
+    for (DropItemControl* drop : LessonWorld::Drops(id))
       drop->type = frozen ? DropItemControl::types::non : DropItemControl::types::pickup;
   }
 }
@@ -76,7 +51,7 @@ void TutorialWateringBlock2::EnableBins(bool enabled) {
     if (!bin->gameObject().activeInHierarchy()) continue;
     bin->setEnabled(enabled);
     enablePile(bin->pile.get(), enabled);
-    if (enabled) enableShapes(bin->gameObject(), true);
+    if (enabled) LessonWorld::EnableColliders(bin->gameObject(), true);
   }
 }
 
@@ -87,7 +62,7 @@ void TutorialWateringBlock2::EndWithoutPlots() {
     AnalyticsManager::SendAnalytic(event);
   FreezeDrops(false);
   EnableBins(true);
-  EnableUpgradables();
+  LessonWorld::EnableUpgradables();
   RecordDone();
   StartNext(nextBlock.get());
 }
@@ -96,7 +71,7 @@ engine::Routine TutorialWateringBlock2::Run() {
   using State = GameManager::gamestate;
   FreezeDrops(true);
   co_await engine::wait::seconds(0.5f);
-  if (GrowingPlots().empty()) {
+  if (LessonWorld::Plots(CropControl::states::crop).empty()) {
     EndWithoutPlots();
     co_return;
   }
@@ -105,7 +80,8 @@ engine::Routine TutorialWateringBlock2::Run() {
   GameManager::SetState(State::Play);
   EnableBins(false);
   targetCrops.clear();
-  for (CropControl* plot : GrowingPlots()) targetCrops.emplace_back(plot);
+  for (CropControl* plot : LessonWorld::Plots(CropControl::states::crop))
+    targetCrops.emplace_back(plot);
   // Everything was watered before the can was in hand.
   if (targetCrops.empty()) {
     EndWithoutPlots();
@@ -128,7 +104,7 @@ engine::Routine TutorialWateringBlock2::ChooseCan() {
   co_await ToolChoice(tool.get());
   AnalyticsManager::SendAnalytic("SelectedCan");
   HideHand();
-  if (PlayerControl* farmer = GameManager::farmer.get()) farmer->Idle();
+  LessonWorld::FarmerIdle();
 }
 
 bool TutorialWateringBlock2::DropWatered() {
@@ -163,28 +139,10 @@ engine::Routine TutorialWateringBlock2::PickUp() {
   AnalyticsManager::SendAnalytic("SelectedBasket");
   co_await engine::wait::seconds(0.5f);
   GameManager::SetState(State::Play);
-  std::vector<engine::Ref<DropItemControl>> carrots;
-  for (DropItemControl* carrot : Drops(kCarrotDropId)) carrots.emplace_back(carrot);
-  engine::log::info("Carrots " + std::to_string(carrots.size()));
-  const engine::Ref<ObjectPileUp> pile = farmerPile();
-  bool firstPiled = false;
-  while (!carrots.empty()) {
-    Guide(&carrots.front()->gameObject());
-    co_await engine::wait::nextFrame();
-    const ObjectPileUp* carried = pile.get();
-    const auto left = std::remove_if(carrots.begin(), carrots.end(), [&](const auto& carrot) {
-      // A drop that went back among the idle ones is gone from the field too.
-      if (!carrot || !carrot->gameObject().activeInHierarchy()) return true;
-      if (carried == nullptr || carrot->transform().parent() != &carried->transform()) return false;
-      if (!firstPiled) AnalyticsManager::SendAnalytic("FirstPickUpCarrot");
-      firstPiled = true;
-      return true;
-    });
-    carrots.erase(left, carrots.end());
-  }
+  co_await PickUpCarrots("FirstPickUpCarrot");
   AnalyticsManager::SendAnalytic("LastPickUpCarrot");
   if (engine::GameObject* bin = engine::World::current()->find(kBin)) {
-    enableShapes(*bin, true);
+    LessonWorld::EnableColliders(*bin, true);
     if (ExchangeObj* exchange = bin->getComponent<ExchangeObj>()) {
       exchange->setEnabled(true);
       enablePile(exchange->pile.get(), true);
@@ -194,11 +152,11 @@ engine::Routine TutorialWateringBlock2::PickUp() {
 }
 
 bool TutorialWateringBlock2::CarriesCarrots() {
-  const ObjectPileUp* pile = farmerPile();
+  const ObjectPileUp* pile = LessonWorld::FarmerPile();
   if (pile == nullptr) return false;
   for (const engine::Transform* child : pile->transform().children()) {
     const auto* drop = child->gameObject().getComponent<DropItemControl>();
-    if (drop != nullptr && drop->id == kCarrotDropId) return true;
+    if (drop != nullptr && drop->id == LessonWorld::kCarrotDropId) return true;
   }
   return false;
 }
@@ -216,7 +174,7 @@ engine::Routine TutorialWateringBlock2::Sell() {
   if (engine::GameObject* bin = engine::World::current()->find(kBin)) {
     if (auto* binPile = bin->getComponentInChildren<ObjectPileUp>(true)) binPile->setEnabled(true);
   }
-  EnableUpgradables();
+  LessonWorld::EnableUpgradables();
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialWateringBlock2, "TutorialWateringBlock2") {}

@@ -5,34 +5,20 @@
 #include "engine/content/AssetRef.h"
 #include "engine/scene/Ref.h"
 #include "game/core/ToolClass.h"
-#include "game/tutorial/TutorialBlock.h"
+#include "game/tutorial/HarvestLesson.h"
 
 namespace pondaro {
 
 class CropControl;
-class DropItemControl;
 
 // The main series' watering lesson: the can waters every growing plot, the basket picks up the
 // carrots and the bin called "Bin" buys them. Grass and wild drops cannot be picked up meanwhile,
 // and the other bins stay shut.
-class TutorialWateringBlock2 : public TutorialBlock {
+class TutorialWateringBlock2 : public HarvestLesson {
  public:
-  engine::AssetRef<ToolClass> tool;
-  engine::AssetRef<ToolClass> toolBasket;
-  engine::Ref<TutorialBlock> nextBlock;
   std::vector<engine::Ref<CropControl>> targetCrops;
 
-  static constexpr int kGrassDropId = 1;
-  static constexpr int kCarrotDropId = 2;
   static constexpr int kWildDropId = 18;
-  static constexpr const char* kBin = "Bin";
-
-  template <class V>
-  void fields(V& v) {
-    v("tool", tool);
-    v("toolBasket", toolBasket);
-    v("nextBlock", nextBlock);
-  }
 
   void OnTrigger() override;
 
@@ -46,8 +32,6 @@ class TutorialWateringBlock2 : public TutorialBlock {
   void EndWithoutPlots();
   // Drops the watered plots and guides to the first left; true when one was dropped.
   bool DropWatered();
-  static std::vector<CropControl*> GrowingPlots();
-  static std::vector<DropItemControl*> Drops(int id);
   static bool CarriesCarrots();
   // Grass and wild drops cannot (frozen) or can again be picked up.
   static void FreezeDrops(bool frozen);

@@ -110,7 +110,20 @@ class MainTutorialSessionTest : public e2e::GameRun {
     return done;
   }
   int Owned(const std::string& name) const { return e2e::OwnedIn(User(), name); }
+  // The farm's tool picker is off: the lessons teach choosing the tools.
+  int Play(const std::string& script) { return GameRun::Play(script, HandPickedContent()); }
 };
+
+TEST_F(MainTutorialSessionTest, TheGameWithoutFlagsLeadsANewPlayerThroughTheMainSeries) {
+  using namespace steps;
+  ASSERT_EQ(GameRun::Play(kStart + kWelcome + kQuit), 0) << Log();
+  const std::string log = Log();
+  EXPECT_EQ(e2e::Count(log, "lastBlock Move"), 1) << log;
+  EXPECT_EQ(e2e::Count(log, "Trigger step: Move (TutorialMoveBlock2)"), 1) << log;
+  EXPECT_EQ(e2e::Count(log, "Trigger step: Cut (TutorialCutBlock2)"), 1) << log;
+  EXPECT_EQ(SeriesEvents(), (std::vector<std::string>{"OkWelcome", "FirstMove"}));
+  EXPECT_EQ(Done(), std::vector<std::string>{"Move"});
+}
 
 TEST_F(MainTutorialSessionTest, ANewPlayerFollowsTheHandsToTheEndAndIsThenFreeToPlay) {
   using namespace steps;

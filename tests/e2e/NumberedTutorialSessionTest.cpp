@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace {
 
 // A new player follows the hands of the numbered series on the shipped farm, by keys and taps on
 // the 540 x 960 screen, from a fresh data folder: the farmer starts at (0.5, -2.8) with the grass
-// field around; the tool selector cycles hand, sickle, seeder, can, basket, hoe, hammer.
+// field around; the tool selector cycles hand, sickle, seeder, can, basket, hoe, hammer. The
+// farmer walks about 0.038 a frame, and the tool in hand acts on the plot one step ahead.
 namespace steps {
 
 std::string Walk(const char* key, int frames) {
@@ -37,11 +39,12 @@ std::string CutFiveGrassPlots() {
          Walk("Down", 3) + kAct + Walk("Down", 58) + Walk("Left", 3) + kAct + Walk("Up", 27) +
          Walk("Left", 88) + kAct;
 }
-// The basket, and a walk over each grass drop.
+// The basket, and a walk over each grass drop that keeps off the ripe plots: west, along the
+// row at y -6.3 to the east side, down, up the east column and back west at y -3.5.
 std::string PickUpTheGrass() {
-  return "wait 1s\n" + NextTool(3) + "wait 5f\n" + Walk("Down", 13) + Walk("Left", 20) +
-         Walk("Down", 27) + Walk("Right", 106) + Walk("Right", 27) + Walk("Up", 53) +
-         Walk("Up", 27) + Walk("Left", 27) + Walk("Left", 29) + Walk("Up", 17);
+  return "wait 1s\n" + NextTool(3) + "wait 5f\n" + Walk("Down", 11) + Walk("Left", 15) +
+         Walk("Down", 7) + Walk("Right", 103) + Walk("Down", 20) + Walk("Right", 26) +
+         Walk("Up", 50) + Walk("Left", 26) + Walk("Up", 27) + Walk("Up", 17) + Walk("Left", 29);
 }
 // Out of the field's gate, up the path west of the duck pen to the bin north of the pond, which
 // buys the grass.
@@ -58,14 +61,37 @@ std::string RepairTheFarmHouse() {
 // The seed button opens the store; its first tile sells five carrot seeds for the grass' coins.
 std::string BuySeeds() { return "tap 88 120\nwait 1s\ntap 112 595\nwait 2s\n"; }
 // The hoe as the hand says, then the bare hand, back to the field, and the five seeds sown into
-// plowed plots.
+// the plowed plots (1, -3), (2, -3), (2, -4), (1, -4) and (3, -4).
 std::string PlantTheSeeds() {
   return NextTool(6) + "wait 1s\n" + NextTool(2) + Walk("Down", 55) + Walk("Left", 10) +
          Walk("Down", 160) + Walk("Right", 30) + Walk("Down", 60) + "wait 1s\n" +
-         Walk("Right", 19) + Walk("Down", 27) + kAct + Walk("Down", 9) + kAct + Walk("Down", 9) +
-         Walk("Right", 2) + kAct + Walk("Right", 9) + Walk("Down", 2) + kAct + Walk("Up", 17) +
-         kAct;
+         Walk("Right", 19) + Walk("Down", 27) + Walk("Down", 25) + kAct + Walk("Down", 9) +
+         Walk("Right", 2) + kAct + Walk("Right", 9) + Walk("Down", 2) + kAct + Walk("Left", 2) +
+         kAct + Walk("Right", 20) + kAct;
 }
+// After a restart, from the start: the can, to the east end of the seedlings' row y -4, and each
+// of the five watered in turn; each ripens at once and drops its carrot.
+std::string WaterTheSeedlings() {
+  return "wait 1s\n" + NextTool(3) + "wait 1s\n" + Walk("Down", 24) + Walk("Right", 67) +
+         Walk("Left", 2) + kAct + Walk("Left", 2) + kAct + Walk("Up", 2) + kAct + Walk("Right", 2) +
+         kAct + Walk("Right", 20) + Walk("Down", 2) + kAct;
+}
+// The basket over the carrots of the seedlings' plots, then up to the two carrots lying at the
+// field's north fence, east and west.
+std::string PickUpTheCarrots() {
+  return "wait 1s\n" + NextTool(1) + "wait 1s\n" + Walk("Left", 30) + Walk("Left", 26) +
+         Walk("Up", 26) + Walk("Right", 26) + Walk("Right", 16) + Walk("Up", 60) + Walk("Down", 8) +
+         Walk("Left", 150) + Walk("Up", 10);
+}
+// Through the gate and up the path to the bin, keeping to the west side of the path: a tall pile
+// that brushes the food plate in the pen is given to the plate.
+std::string SellTheCarrots() {
+  return Walk("Down", 8) + Walk("Right", 97) + Walk("Up", 60) + Walk("Left", 35) + Walk("Up", 170) +
+         Walk("Up", 70) + Walk("Left", 30) + "wait 1s\n";
+}
+// The rating prompt that greets a farmer past the tutorial is put off, and the bare hand acts on
+// the plot east of the start.
+std::string PlayFree() { return "tap 355 355\nwait 1s\n" + Walk("Right", 2) + kAct; }
 
 }  // namespace steps
 
@@ -78,11 +104,20 @@ const std::vector<std::string> kSeries = {"TapOnToolSelector_2", "CutTool_3",
                                           "Upgrade_12",          "ClosedBFD_13",
                                           "TapSeedsSelector",    "OpenedSeedsPopup",
                                           "SelectPlow_16",       "FirstSeed_17",
-                                          "LastSeed_18"};
+                                          "LastSeed_18",         "SelectedCan_19",
+                                          "FirstWateredSeed_20", "LastWateredSeed_21",
+                                          "SelectedBasket_22",   "FirstPickUpCarrot_23",
+                                          "LastPickUpCarrot_24", "CarrotsSold_25"};
+// The events of the lessons up to the planting.
+const std::vector<std::string> kToPlanting(kSeries.begin(), kSeries.begin() + 17);
 
 class NumberedTutorialSessionTest : public e2e::GameRun {
  protected:
-  int Play(const std::string& script) { return GameRun::Play(script, "--tutorial numbered"); }
+  NumberedTutorialSessionTest() { NewPlayer(); }
+  // The farm's tool picker is off: the lessons teach choosing the tools.
+  int Play(const std::string& script) {
+    return GameRun::Play(script, "--tutorial numbered " + HandPickedContent());
+  }
   // The events of "analytics.jsonl" that belong to the series, in order.
   std::vector<std::string> SeriesEvents() const {
     std::vector<std::string> events;
@@ -92,37 +127,54 @@ class NumberedTutorialSessionTest : public e2e::GameRun {
       const auto record = engine::parseJson(text.substr(at, end - at));
       at = end + 1;
       const std::string name = record ? engine::jsonString(*record, "event") : "<unreadable>";
-      for (const std::string& lesson : kSeries) {
-        if (name == lesson) events.push_back(name);
-      }
+      if (std::find(kSeries.begin(), kSeries.end(), name) != kSeries.end()) events.push_back(name);
     }
     return events;
   }
+  int Coins() const { return e2e::OwnedIn(User(), "Coins"); }
+  int Step(const std::string& lesson) const { return Prefs()->getInt("TutorialStep_" + lesson, 0); }
 };
 
-TEST_F(NumberedTutorialSessionTest,
-       FollowingTheHandsFromCuttingToPlantingAndResumingAfterARestart) {
+TEST_F(NumberedTutorialSessionTest, FollowingTheHandsToTheHarvestWithARestartBeforeIt) {
   using namespace steps;
-  const std::string session = std::string(kStart) + ChooseSickle() + CutFiveGrassPlots() +
-                              PickUpTheGrass() + SellAtTheBin() + RepairTheFarmHouse() +
-                              BuySeeds() + PlantTheSeeds() + kQuit;
-  ASSERT_EQ(Play(session), 0) << Log();
-  EXPECT_EQ(SeriesEvents(), kSeries) << Log();
-  const auto prefs = Prefs();
+  const std::string toPlanting = std::string(kStart) + ChooseSickle() + CutFiveGrassPlots() +
+                                 PickUpTheGrass() + SellAtTheBin() + RepairTheFarmHouse() +
+                                 BuySeeds() + PlantTheSeeds() + kQuit;
+  ASSERT_EQ(Play(toPlanting), 0) << Log();
+  EXPECT_EQ(SeriesEvents(), kToPlanting) << Log();
   for (const char* lesson :
        {"CutTool", "FirstWalk", "PickUpGrass", "RepairHouse", "BuySeeds", "PlantSeeds"}) {
-    EXPECT_EQ(prefs->getInt(std::string("TutorialStep_") + lesson, 0), 1) << lesson;
+    EXPECT_EQ(Step(lesson), 1) << lesson;
   }
-  EXPECT_EQ(prefs->getInt("TutorialStep_WaterCrops", 0), 0);
-  EXPECT_EQ(prefs->getInt("TutorialFinished", 0), 0);
+  EXPECT_EQ(Step("WaterCrops"), 0);
+  EXPECT_EQ(Prefs()->getInt("TutorialFinished", 0), 0);
   // The repair's gift: a duck more than the farm's two.
   EXPECT_EQ(e2e::Count(Farm(), R"("s":["Duck",)"), 3) << Farm();
+  // The grass was sold and the seeds paid from it.
+  const int afterPlanting = Coins();
+  EXPECT_GT(afterPlanting, 0) << User();
+  const std::string firstLog = Log();
 
-  // The next start goes on with the watering lesson.
-  ASSERT_EQ(Play(std::string(kStart) + "wait 1s\nquit\n"), 0) << Log();
-  const std::string log = Log();
-  EXPECT_NE(log.find("Block PlantSeeds is finished"), std::string::npos) << log;
-  EXPECT_NE(log.find("lastBlock WaterCrops"), std::string::npos) << log;
+  // The next start goes on with the harvest, which ends the tutorial.
+  ASSERT_EQ(Play(std::string(kStart) + WaterTheSeedlings() + PickUpTheCarrots() + SellTheCarrots() +
+                 kQuit),
+            0)
+      << Log();
+  const std::string harvest = Log().substr(firstLog.size());
+  EXPECT_EQ(e2e::Count(harvest, "Block PlantSeeds is finished"), 1) << harvest;
+  EXPECT_EQ(e2e::Count(harvest, "lastBlock WaterCrops"), 1) << harvest;
+  EXPECT_EQ(SeriesEvents(), kSeries) << harvest;
+  EXPECT_EQ(Step("WaterCrops"), 1);
+  EXPECT_EQ(Prefs()->getInt("TutorialFinished", 0), 1);
+  EXPECT_GT(Coins(), afterPlanting) << "the carrots were sold at the bin: " << User();
+
+  // After that the farm is the player's: no lesson starts, and the world answers the taps.
+  ASSERT_EQ(Play(std::string(kStart) + PlayFree() + kQuit), 0) << Log();
+  const std::string free = Log().substr(firstLog.size() + harvest.size());
+  EXPECT_EQ(e2e::Count(free, "Tutorial finished 1"), 1) << free;
+  EXPECT_EQ(e2e::Count(free, "Trigger step"), 0) << free;
+  EXPECT_EQ(e2e::Count(free, "handtapping"), 1) << free;
+  EXPECT_EQ(SeriesEvents(), kSeries);
 }
 
 TEST_F(NumberedTutorialSessionTest, AnUnknownSeriesStopsTheStart) {

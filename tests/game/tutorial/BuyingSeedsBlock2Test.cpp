@@ -21,7 +21,6 @@
 
 namespace {
 
-using tutorial_test::AlertJson;
 using tutorial_test::ManagersJson;
 using tutorial_test::OverlayJson;
 using State = pondaro::GameManager::gamestate;
@@ -34,16 +33,11 @@ std::string Scene(int tiles) {
   return R"({"kind": "Scene", "objects": [
   )" + ManagersJson() +
          R"(,
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
+  )" + tutorial_test::TutorialJson(R"(
      {"name": "Seeds", "components": [{"type": "BuyingSeedsBlock2",
          "fields": {"nextBlock": "Tutorial/Water"}}]},
-     {"name": "Water", "components": [{"type": "ProbeBlock"}]}]},
-  )" + OverlayJson() +
-         R"(,
-  {"name": "Seed", "transform": {"position": [600, 80, 0]},
-   "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
+     {"name": "Water", "components": [{"type": "ProbeBlock"}]})") +
+         "," + OverlayJson() + "," + tutorial_test::SeedSelectorJson() + R"(,
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List"}}],
    "children": [{"name": "List", "children": [)" +

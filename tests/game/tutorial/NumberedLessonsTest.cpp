@@ -20,6 +20,7 @@
 #include "game/farm/CropControl.h"
 #include "game/farm/ExchangeObj.h"
 #include "game/farm/MobObj.h"
+#include "game/farm/ObjectPileUp.h"
 #include "game/farm/SpawnEgg.h"
 #include "game/farm/UpgradableControl.h"
 #include "game/persistence/UserManager.h"
@@ -69,21 +70,15 @@ std::string Scene(const std::string& field, const std::string& lessons, int tile
   {"name": "Farmer", "components": [{"type": "PlayerControl", "fields": {"pile": "Farmer/Pile"}},
       {"type": "CompassController"}], "children": [
      {"name": "Pile", "components": [{"type": "ObjectPileUp"}]}]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [)" +
-         lessons + next + R"(]},
-  )" + OverlayJson() +
+  )" + tutorial_test::TutorialJson(lessons + next) +
+         "," + OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Sickle", "Tools/Basket",
+             "Tools/Hammer", "Tools/Hoe", "Tools/Can")") +
          R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Sickle", "Tools/Basket",
-          "Tools/Hammer", "Tools/Hoe", "Tools/Can"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
   {"name": "HammerButton", "transform": {"position": [250, 600, 0]},
    "components": [{"type": "ToolButton", "fields": {"tool": "Tools/Hammer"}}]},
-  {"name": "Seed", "transform": {"position": [600, 80, 0]},
-   "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
+  )" + tutorial_test::SeedSelectorJson() +
+         R"(,
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "PopupClass", "fields": {"popupGroup": "SeedStore"}},
       {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List",
@@ -278,6 +273,18 @@ void PickUp(NumberedLessonsTest& t, int drops) {
   EXPECT_EQ(t.Guided(), "") << "unguided";
 }
 
+// Other drops fill the pile before the grass is on it: the full pile is taken to the bin.
+void PickUpAFullPile(NumberedLessonsTest& t) {
+  t.Choose("Basket");
+  for (int i = 0; i <= pondaro::ObjectPileUp::kDefaultLimit; ++i) {
+    EXPECT_EQ(t.Guided(), "G0");
+    t.Pile("Field/Drops/O" + std::to_string(i));
+  }
+  EXPECT_EQ(t.Guided(), "Bin");
+  t.Sell();
+  EXPECT_EQ(t.Guided(), "");
+}
+
 // The repair: hammer, the farm house for free, its popup's accept button, the gift duck and its
 // welcome.
 void Repair(NumberedLessonsTest& t) {
@@ -347,8 +354,9 @@ void PlantSeeds(NumberedLessonsTest& t, int seeds, const std::vector<int>& spent
   EXPECT_EQ(t.Guided(), "");
 }
 
-// The harvest: can, each planted plot watered, basket, each carrot onto the pile, the sale.
-void Water(NumberedLessonsTest& t, int plots, int carrots) {
+// The harvest: can, each planted plot watered, basket, the first `piled` carrots onto the pile,
+// the sale.
+void Water(NumberedLessonsTest& t, int plots, int piled) {
   t.tw.run(0.75f);
   EXPECT_EQ(pondaro::GameManager::state, State::Tutorial);
   EXPECT_EQ(t.Hand(), "Down 400,120 200x200");
@@ -366,7 +374,7 @@ void Water(NumberedLessonsTest& t, int plots, int carrots) {
   t.Choose("Basket");
   t.tw.run(0.55f);
   EXPECT_EQ(pondaro::GameManager::state, State::Play);
-  for (int i = 0; i < carrots; ++i) {
+  for (int i = 0; i < piled; ++i) {
     EXPECT_EQ(t.Guided(), "C" + std::to_string(i));
     t.Pile("Field/Drops/C" + std::to_string(i));
   }
@@ -419,6 +427,14 @@ std::string Egg(bool hidden) {
          R"(, "components": [{"type": "SpawnEgg", "fields": {"time": 300}}]}]})";
 }
 
+// Grass drops G0... and other drops O0... lying about.
+std::string Littered(int grass, int others) {
+  std::vector<std::string> drops;
+  for (int i = 0; i < grass; ++i) drops.push_back(Drop("G" + std::to_string(i), 1));
+  for (int i = 0; i < others; ++i) drops.push_back(Drop("O" + std::to_string(i), 5));
+  return R"({"name": "Drops", "children": [)" + Join(drops) + "]}";
+}
+
 // Planted plots P0... and carrot drops C0... lying about.
 std::string Planted(int plots, int carrots) {
   std::vector<std::string> field;
@@ -445,6 +461,9 @@ const std::vector<LessonCase> kLessons = {
     {"PickUpWithNoGrassGoesToTheBin", kPickUp, R"({"name": "Drops"})",
      [](auto& t) { PickUp(t, 0); }, Events{"SelectedBasket_6", "EndPickUpGrass_8", "GassSold_9"},
      true, true},
+    {"PickUpWithAFullPileGoesToTheBin", kPickUp, Littered(2, 12),
+     [](auto& t) { PickUpAFullPile(t); },
+     Events{"SelectedBasket_6", "EndPickUpGrass_8", "GassSold_9"}, true, true},
     {"RepairIsFreeAndBringsADuck", kRepair, "", [](auto& t) { Repair(t); },
      Events{"RepairTool_10", "OpenedUpgradablePopup_11", "Upgrade_12", "ClosedBFD_13"}, true, true},
     {"BuySeedsEndsWithTheFirstOffer", kSeeds, "", [](auto& t) { BuySeeds(t, true); },
@@ -465,6 +484,12 @@ const std::vector<LessonCase> kLessons = {
      Events{"SelectPlow_16", "LastSeed_18"}, true, true},
     {"WateringHarvestsAndSellsWithoutStartingAnother", kWater, Planted(2, 1),
      [](auto& t) { Water(t, 2, 1); },
+     Events{"SelectedCan_19", "FirstWateredSeed_20", "LastWateredSeed_21", "SelectedBasket_22",
+            "FirstPickUpCarrot_23", "LastPickUpCarrot_24", "CarrotsSold_25"},
+     false, true},
+    // More carrots than the pile holds: a full pile is sold, the rest is left on the field.
+    {"WateringWithMoreCarrotsThanThePileHoldsSellsAFullPile", kWater, Planted(1, 13),
+     [](auto& t) { Water(t, 1, pondaro::ObjectPileUp::kDefaultLimit + 1); },
      Events{"SelectedCan_19", "FirstWateredSeed_20", "LastWateredSeed_21", "SelectedBasket_22",
             "FirstPickUpCarrot_23", "LastPickUpCarrot_24", "CarrotsSold_25"},
      false, true},

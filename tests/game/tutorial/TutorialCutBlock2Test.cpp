@@ -18,7 +18,6 @@
 
 namespace {
 
-using tutorial_test::AlertJson;
 using tutorial_test::FieldLessonJson;
 using tutorial_test::ManagersJson;
 using tutorial_test::OverlayJson;
@@ -48,9 +47,8 @@ std::string Scene(int plots) {
                          "Plant") +
          R"(,
   )" + OverlayJson() +
+         "," + tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Sickle", "Tools/Hoe")") +
          R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "tools": ["Tools/Hand", "Tools/Sickle", "Tools/Hoe"]}}]},
   {"name": "Drops", "children": [)" +
          drops + "]}]}";
 }

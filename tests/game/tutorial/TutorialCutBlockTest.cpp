@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ProbeBlock.h"
-#include "engine/json/Json.h"
+#include "TutorialScene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/ToolClass.h"
 #include "game/persistence/FarmManager.h"
 #include "game/screens/ToolSelector.h"
 #include "game/support/AnalyticsFile.h"
 #include "game/support/GameContent.h"
-#include "game/tutorial/HandMaskUI.h"
 #include "game/tutorial/TutorialCanvas.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -26,39 +23,27 @@ using tutorial_test::ProbeBlock;
 
 // The cutting lesson before a probe, the overlay, the tool selector and the tool popup's button
 // of the sickle, and two grass plots.
-constexpr std::string_view kScene = R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+std::string Scene() {
+  return R"({"kind": "Scene", "objects": [)" + tutorial_test::ManagersJson() + R"(,
   {"name": "FarmManager", "components": [{"type": "FarmManager",
       "fields": {"objDatas": ["Field"], "StoreField": "Field"}}]},
   {"name": "Field", "components": [{"type": "StoreObjControl"}], "children": [
     {"name": "Plot", "components": [{"type": "CropControl", "fields": {"state": "grass"}}]},
     {"name": "Plot2", "components": [{"type": "CropControl", "fields": {"state": "grass"}}]}]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
+  )" + tutorial_test::TutorialJson(R"(
      {"name": "Cut", "components": [{"type": "TutorialCutBlock",
          "fields": {"nextBlock": "Tutorial/Walk", "tool": "Tools/Sickle"}}]},
-     {"name": "Walk", "components": [{"type": "ProbeBlock"}]}]},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas",
-      "fields": {"hands": ["Overlay/Select", "Overlay/Down"]}}],
-   "children": [
-     {"name": "Frame", "components": [{"type": "RectTransform"}]},
-     {"name": "Select", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]},
-     {"name": "Down", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]}]},
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Hoe", "Tools/Sickle"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+     {"name": "Walk", "components": [{"type": "ProbeBlock"}]})") +
+         "," + tutorial_test::OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Hoe", "Tools/Sickle")") + R"(,
   {"name": "SickleButton", "transform": {"position": [250, 600, 0]},
    "components": [{"type": "ToolButton", "fields": {"tool": "Tools/Sickle"}}]}]})";
+}
 
 class TutorialCutBlockTest : public game_test::GameTest {
  protected:
   TutorialCutBlockTest() {
-    content.write("Scenes/Cut.json", kScene);
+    content.write("Scenes/Cut.json", Scene());
     for (const char* tool : {"Hand", "Hoe", "Sickle"}) {
       content.write(std::string("Tools/") + tool + ".json",
                     R"({"kind": "ToolClass", "fields": {"strength": 5, "topStrength": 5}})");
@@ -73,16 +58,7 @@ class TutorialCutBlockTest : public game_test::GameTest {
   pondaro::TutorialCanvas& Overlay() {
     return *pondaro::TutorialManager::main->GetTutorialCanvas();
   }
-  // The shown hand's name, place and frame size ("" when none is shown).
-  std::string Hand() {
-    pondaro::HandMaskUI* hand = Overlay().CurrentHand();
-    if (hand == nullptr || !hand->gameObject().activeInHierarchy()) return "";
-    const engine::Vec3 p = hand->transform().position();
-    const engine::Vec2 s =
-        world().find("Overlay/Frame")->getComponent<engine::RectTransform>()->size();
-    return hand->name() + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " " +
-           std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
-  }
+  std::string Hand() { return tutorial_test::ShownHand(world()); }
   std::vector<std::string> Events() { return game_test::AnalyticsEvents(); }
 };
 

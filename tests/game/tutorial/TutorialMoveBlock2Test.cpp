@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ProbeBlock.h"
+#include "TutorialScene.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputSystem.h"
-#include "engine/json/Json.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
@@ -28,9 +27,8 @@ using State = pondaro::GameManager::gamestate;
 using tutorial_test::ProbeBlock;
 
 // The welcome lesson before a probe, the overlay with its blockers, the alert and the farmer.
-constexpr std::string_view kScene = R"({"kind": "Scene", "objects": [
-  {"name": "Managers", "components": [{"type": "EventManager"}, {"type": "TimeManager"},
-      {"type": "UserManager"}, {"type": "GameManager"}]},
+std::string Scene() {
+  return R"({"kind": "Scene", "objects": [)" + tutorial_test::ManagersJson() + R"(,
   {"name": "Farmer", "transform": {"position": [3, 2, 0]}, "components": [{"type": "PlayerControl"}]},
   {"name": "Tutorial", "components": [{"type": "TutorialManager",
       "fields": {"tutorialCanvas": "Overlay"}}],
@@ -39,27 +37,14 @@ constexpr std::string_view kScene = R"({"kind": "Scene", "objects": [
          "fields": {"nextBlock": "Tutorial/Cut", "tutorialMoveHand": "WalkHint"}}]},
      {"name": "Cut", "components": [{"type": "ProbeBlock"}]}]},
   {"name": "WalkHint", "active": false},
-  {"name": "Overlay", "active": false, "components": [{"type": "TutorialCanvas", "fields": {
-      "hands": ["Overlay/Select", "Overlay/Down"], "blocker": "Overlay/Blocker",
-      "fullBlocker": "Overlay/FullBlocker"}}],
-   "children": [
-     {"name": "Blocker"},
-     {"name": "FullBlocker", "active": false},
-     {"name": "Frame", "components": [{"type": "RectTransform"}]},
-     {"name": "Select", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]},
-     {"name": "Down", "active": false, "components": [{"type": "RectTransform"},
-        {"type": "HandMaskUI", "fields": {"blackBackground": "Overlay/Frame"}}]}]},
-  {"name": "Alert", "components": [{"type": "CanvasGroup"},
-      {"type": "PopupClass", "fields": {"popupGroup": "Alert"}},
-      {"type": "AlertPopup", "fields": {"title": "Alert/Title", "text": "Alert/Text"}}],
-   "children": [{"name": "Title", "components": [{"type": "Text"}]},
-                {"name": "Text", "components": [{"type": "Text"}]}]}]})";
+  )" + tutorial_test::OverlayJson() +
+         "," + tutorial_test::AlertJson() + "]}";
+}
 
 class TutorialMoveBlock2Test : public game_test::GameTest {
  protected:
   TutorialMoveBlock2Test() {
-    content.write("Scenes/Move.json", kScene);
+    content.write("Scenes/Move.json", Scene());
     ProbeBlock::Triggered().clear();
     engine::InputEvents::clear();
     world().addSystem(std::make_shared<engine::InputSystem>());

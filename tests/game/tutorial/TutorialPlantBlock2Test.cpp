@@ -20,7 +20,6 @@
 
 namespace {
 
-using tutorial_test::AlertJson;
 using tutorial_test::FieldLessonJson;
 using tutorial_test::ManagersJson;
 using tutorial_test::OverlayJson;
@@ -46,11 +45,7 @@ std::string Scene(int plowed, int carrots) {
                          "Seeds") +
          R"(,
   )" + OverlayJson() +
-         R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Hoe"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+         "," + tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Hoe")") + "]}";
 }
 
 struct PlantCase {

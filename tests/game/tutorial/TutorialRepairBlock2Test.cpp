@@ -50,18 +50,12 @@ std::string Scene() {
       "configs": [{"cost": 0}, {"cost": 20}]}}]},
   )" + Popup("UpgradePopup") +
          "," + Popup("BFD") + R"(,
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
+  )" + tutorial_test::TutorialJson(R"(
      {"name": "Repair", "components": [{"type": "TutorialRepairBlock2", "fields": {
          "nextBlock": "Tutorial/Duck", "tool": "Tools/Hammer"}}]},
-     {"name": "Duck", "components": [{"type": "ProbeBlock"}]}]},
-  )" + OverlayJson() +
-         R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/Hammer"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+     {"name": "Duck", "components": [{"type": "ProbeBlock"}]})") +
+         "," + OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/Hammer")") + "]}";
 }
 
 class TutorialRepairBlock2Test : public game_test::GameTest {

@@ -34,18 +34,33 @@ std::string AlertJson() {
                 {"name": "Text", "components": [{"type": "Text"}]}]})";
 }
 
+std::string TutorialJson(const std::string& lessons) {
+  return R"({"name": "Tutorial", "components": [{"type": "TutorialManager",
+      "fields": {"tutorialCanvas": "Overlay"}}], "children": [)" +
+         lessons + "]}";
+}
+
+std::string ToolSelectorJson(const std::string& tools) {
+  return R"({"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
+      "toolIcon": "Selector/Icon", "tools": [)" +
+         tools + R"(]}}],
+   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
+      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
+}
+
+std::string SeedSelectorJson() {
+  return R"({"name": "Seed", "transform": {"position": [600, 80, 0]},
+   "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]})";
+}
+
 std::string FieldLessonJson(const std::string& plots, const std::string& lesson,
                             const std::string& probe) {
   return R"({"name": "Farmer", "components": [{"type": "PlayerControl"},
       {"type": "CompassController"}]},
   {"name": "Field", "children": [)" +
-         plots + R"(]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [)" +
-         lesson + R"(,
-     {"name": ")" +
-         probe + R"(", "components": [{"type": "ProbeBlock"}]}]})";
+         plots + "]}," +
+         TutorialJson(lesson + R"(, {"name": ")" + probe +
+                      R"(", "components": [{"type": "ProbeBlock"}]})");
 }
 
 std::string StoreTilesJson(int count) {

@@ -11,6 +11,13 @@ namespace tutorial_test {
 std::string ManagersJson();
 std::string OverlayJson();
 std::string AlertJson();
+// The tutorial manager, its overlay "Overlay", with `lessons` (block objects) below it.
+std::string TutorialJson(const std::string& lessons);
+// The tool selector cycling `tools` (asset paths, quoted and comma-separated), its icon at
+// (400, 120).
+std::string ToolSelectorJson(const std::string& tools);
+// The seed selector "Seed" at (600, 80).
+std::string SeedSelectorJson();
 // The farmer with a compass, a "Field" holding `plots` (objects), and the tutorial manager with
 // `lesson` (one block object) followed by a probe block named `probe`.
 std::string FieldLessonJson(const std::string& plots, const std::string& lesson,

@@ -51,15 +51,10 @@ std::string Scene(const StoreCase& c) {
   return R"({"kind": "Scene", "objects": [
   )" + ManagersJson() +
          R"(,
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [{"name": "Duck", "components": [{"type": "TutorialStoreBlock2"}]}]},
-  )" + OverlayJson() +
-         R"(,
-  )" + AlertJson() +
-         R"(,
-  {"name": "Seed", "transform": {"position": [600, 80, 0]},
-   "components": [{"type": "RectTransform"}, {"type": "SeedSelector"}]},
+  )" +
+         tutorial_test::TutorialJson(
+             R"({"name": "Duck", "components": [{"type": "TutorialStoreBlock2"}]})") +
+         "," + OverlayJson() + "," + AlertJson() + "," + tutorial_test::SeedSelectorJson() + R"(,
   {"name": "SeedStore", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}},
       {"type": "StoreDisplay", "fields": {"displayContainer": "SeedStore/List",
           "petsStore": "SeedStore/PetsTab", "scrollRect": "SeedStore/List"}}],

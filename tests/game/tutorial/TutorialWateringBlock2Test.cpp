@@ -43,8 +43,9 @@ std::string Bin(const std::string& name) {
 }
 
 // The watering lesson before a probe; `plots` growing plots; drops "Grass" (1), "Pebble" (18),
-// "Carrot0" and "Carrot1" (2); the bins "Bin" and "Other", a house, and the farmer with a pile.
-std::string Scene(int plots) {
+// "Carrot0" and "Carrot1" (2); the bins "Bin" and "Other", a house, and the farmer with a pile
+// that takes drops while it has at most `pileLimit` (0: the default).
+std::string Scene(int plots, int pileLimit) {
   std::string field;
   for (int i = 0; i < plots; ++i) {
     field += R"({"name": "Plot)" + std::to_string(i) +
@@ -63,38 +64,34 @@ std::string Scene(int plots) {
   {"name": "Farmer", "components": [{"type": "PlayerControl", "fields": {"pile": "Farmer/Pile"}},
       {"type": "CompassController"}],
    "children": [{"name": "Pile", "components": [
-      {"type": "ObjectPileUp", "fields": {"coll": "Farmer/Pile"}},
+      {"type": "ObjectPileUp", "fields": {"coll": "Farmer/Pile", "itemLimit": )" +
+         std::to_string(pileLimit) + R"(}},
       {"type": "CircleShape", "fields": {"radius": 0.5, "trigger": true}}]}]},
   {"name": "Field", "children": [)" +
          field + R"(]},
   )" + Bin("Bin") +
          "," + Bin("Other") + R"(,
   {"name": "House", "components": [{"type": "UpgradableControl"}]},
-  {"name": "Tutorial", "components": [{"type": "TutorialManager",
-      "fields": {"tutorialCanvas": "Overlay"}}],
-   "children": [
+  )" + tutorial_test::TutorialJson(R"(
      {"name": "Water", "components": [{"type": "TutorialWateringBlock2", "fields": {
          "nextBlock": "Tutorial/Repair", "tool": "Tools/WateringCan",
          "toolBasket": "Tools/Basket"}}]},
-     {"name": "Repair", "components": [{"type": "ProbeBlock"}]}]},
-  )" + OverlayJson() +
-         R"(,
-  {"name": "Selector", "components": [{"type": "ToolSelector", "fields": {
-      "toolIcon": "Selector/Icon", "tools": ["Tools/Hand", "Tools/WateringCan", "Tools/Basket"]}}],
-   "children": [{"name": "Icon", "transform": {"position": [400, 120, 0]},
-      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+     {"name": "Repair", "components": [{"type": "ProbeBlock"}]})") +
+         "," + OverlayJson() + "," +
+         tutorial_test::ToolSelectorJson(R"("Tools/Hand", "Tools/WateringCan", "Tools/Basket")") +
+         "]}";
 }
 
 class TutorialWateringBlock2Test : public game_test::GameTest {
  protected:
-  void Start(int plots) {
+  void Start(int plots, int pileLimit = 0) {
     for (const auto& [tool, type] : std::vector<std::pair<std::string, std::string>>{
              {"Hand", "hand"}, {"WateringCan", "water"}, {"Basket", "pickup"}}) {
-      content.write("Tools/" + tool + ".json",
-                    R"({"kind": "ToolClass", "fields": {"toolType": ")" + type +
-                        R"(", "strength": 5, "topStrength": 5}})");
+      content.write("Tools/" + tool + ".json", R"({"kind": "ToolClass", "fields": {"toolType": ")" +
+                                                   type +
+                                                   R"(", "strength": 5, "topStrength": 5}})");
     }
-    content.write("Scenes/Water.json", Scene(plots));
+    content.write("Scenes/Water.json", Scene(plots, pileLimit));
     ProbeBlock::Triggered().clear();
     LoadScene("Water");
     tw.step();
@@ -222,6 +219,32 @@ TEST_F(TutorialWateringBlock2Test, WatersPicksUpAndSellsWithTheRestOfTheFarmShut
   tw.run(0.2f);
   ExpectEnded({"SelectedCan", "FirstWateredSeed", "LastWateredSeed", "SelectedBasket",
                "FirstPickUpCarrot", "LastPickUpCarrot", "CarrotsSold"});
+}
+
+// A pile that is full before every carrot is on it goes to the bin; the carrots it had no room
+// for stay on the field.
+TEST_F(TutorialWateringBlock2Test, AFullPileIsSoldAndTheCarrotsItHadNoRoomForStayBehind) {
+  Start(1, 1);
+  tw.run(0.8f);
+  Take("WateringCan");
+  Water(0);
+  tw.run(0.3f);
+  Take("Basket");
+  tw.run(0.6f);
+  pondaro::ObjectPileUp* pile = pondaro::GameManager::farmer->pile.get();
+  // A drop that was on the pile before the lesson froze the others.
+  world().find("Pebble")->transform().setParent(&pile->transform());
+  At<Drop>("Carrot1")->PileUp(&pile->transform());
+  tw.step(2);
+  ASSERT_FALSE(pile->HasRoom());
+  EXPECT_EQ(CompassTarget(), "Bin");
+  EXPECT_EQ(BinsOn(), "Bin:111 Other:000 ");
+
+  world().find("Carrot1")->transform().setParent(nullptr);
+  tw.run(0.2f);
+  ExpectEnded({"SelectedCan", "FirstWateredSeed", "LastWateredSeed", "SelectedBasket",
+               "FirstPickUpCarrot", "LastPickUpCarrot", "CarrotsSold"});
+  EXPECT_TRUE(world().find("Carrot0")->activeInHierarchy());
 }
 
 }  // namespace
