@@ -15,6 +15,7 @@
 #include "game/farm/ObjectPileUp.h"
 #include "game/screens/SeedSelector.h"
 #include "game/screens/ToolSelector.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace pondaro {
 
@@ -122,9 +123,16 @@ bool AutoToolsManager::FarmerActing() const {
   return farmer != nullptr && farmer->state == FarmerControl::states::Stop;
 }
 
+bool AutoToolsManager::LessonRunning() {
+  const TutorialManager* tutorial = TutorialManager::main.get();
+  return tutorial != nullptr && !tutorial->TutorialFinished();
+}
+
 void AutoToolsManager::InputDown() {
   handPending_ = false;
-  touching_ = true;
+  // The lessons teach the tool buttons and wait for the tool they point at.
+  touching_ = !LessonRunning();
+  if (!touching_) return;
   switch (autotoolsType) {
     case Autotools::UpDownEvent:
       Select(Choice(Nearest()));

@@ -59,6 +59,8 @@ class AutoToolsManager : public engine::Component {
   bool Carrying() const;
   // The farmer is busy with a tap's action (it stands still until the action is done).
   bool FarmerActing() const;
+  // True while a lesson of the tutorial holds the farm.
+  static bool LessonRunning();
 
   // A touch of the farm (not of a button) is held.
   bool touching_ = false;

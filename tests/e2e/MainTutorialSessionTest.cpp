@@ -110,8 +110,8 @@ class MainTutorialSessionTest : public e2e::GameRun {
     return done;
   }
   int Owned(const std::string& name) const { return e2e::OwnedIn(User(), name); }
-  // The farm's tool picker is off: the lessons teach choosing the tools.
-  int Play(const std::string& script) { return GameRun::Play(script, HandPickedContent()); }
+  // The shipped farm, tool picker and all: it rests while a lesson teaches the tool buttons.
+  int Play(const std::string& script) { return GameRun::Play(script); }
 };
 
 TEST_F(MainTutorialSessionTest, TheGameWithoutFlagsLeadsANewPlayerThroughTheMainSeries) {

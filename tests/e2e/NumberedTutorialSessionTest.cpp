@@ -114,10 +114,8 @@ const std::vector<std::string> kToPlanting(kSeries.begin(), kSeries.begin() + 17
 class NumberedTutorialSessionTest : public e2e::GameRun {
  protected:
   NumberedTutorialSessionTest() { NewPlayer(); }
-  // The farm's tool picker is off: the lessons teach choosing the tools.
-  int Play(const std::string& script) {
-    return GameRun::Play(script, "--tutorial numbered " + HandPickedContent());
-  }
+  // The shipped farm, tool picker and all: it rests while a lesson teaches the tool buttons.
+  int Play(const std::string& script) { return GameRun::Play(script, "--tutorial numbered"); }
   // The events of "analytics.jsonl" that belong to the series, in order.
   std::vector<std::string> SeriesEvents() const {
     std::vector<std::string> events;

@@ -24,6 +24,7 @@
 #include "game/screens/SeedSelector.h"
 #include "game/screens/ToolSelector.h"
 #include "game/support/GameContent.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace {
 
@@ -165,6 +166,24 @@ TEST_F(AutoToolsFarmTest, ATapOnTheToolSelectorIsLeftToTheSelector) {
     tw.run(0.2f);
     EXPECT_EQ(Held(), next);
   }
+}
+
+// The lessons teach the tool buttons: while one runs, a touch of the farm leaves the tool alone.
+TEST_F(AutoToolsFarmTest, WhileALessonRunsTheToolButtonsAloneChooseTheTool) {
+  Begin();
+  Farmer().PlaceAt(kOnCell);
+  tw.step();
+  CropControl* plot = Plot(CropControl::states::grass);
+  pondaro::TutorialManager::main->tutorialFinished = false;
+  Tap(kFarmPoint);
+  EXPECT_EQ(pressed_, "Hand");
+  tw.run(1.5f);
+  EXPECT_EQ(Held(), "Hand");
+
+  pondaro::TutorialManager::main->tutorialFinished = true;
+  plot->state = CropControl::states::grass;  // the hand may have pulled it
+  Tap(kFarmPoint);
+  EXPECT_EQ(pressed_, "Sickle");
 }
 
 }  // namespace
