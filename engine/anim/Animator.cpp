@@ -43,6 +43,7 @@ void Animator::restart() const {
   current_ = Playback{bound_ ? bound_->defaultState() : -1, 0, true};
   next_.reset();
   fadeDuration_ = fadeElapsed_ = 0;
+  recheck_ = true;
 }
 
 int Animator::parameter(const std::string& name, AnimatorParameterType type) const {
@@ -60,7 +61,9 @@ int Animator::parameter(const std::string& name, AnimatorParameterType type) con
 
 void Animator::setValue(const std::string& name, AnimatorParameterType type, float value) {
   const int index = parameter(name, type);
-  if (index >= 0) values_[static_cast<size_t>(index)] = value;
+  if (index < 0) return;
+  values_[static_cast<size_t>(index)] = value;
+  recheck_ = true;
 }
 
 float Animator::value(const std::string& name, AnimatorParameterType type) const {
@@ -119,6 +122,7 @@ void Animator::play(const std::string& state, float normalizedTime) {
   const float time =
       std::max(0.0f, normalizedTime) * bound_->states()[static_cast<size_t>(index)].length();
   current_ = Playback{index, time, true};
+  recheck_ = true;
 }
 
 void Animator::crossFade(const std::string& state, float duration) {
@@ -143,6 +147,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::begin(int state, float duration) {
+  recheck_ = true;
   if (duration <= 0) {
     current_ = Playback{state, 0, true};
     next_.reset();
@@ -225,32 +230,26 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
+// For a transition that can leave the current state.
 bool Animator::transitionDue(const AnimatorTransition& t) const {
   if (t.from == AnimatorTransition::kAnyState) {
     const bool toSelf = t.to == current_.state || (next_ && t.to == next_->state);
     if (toSelf && !t.canTransitionToSelf) return false;
-  } else if (next_ || t.from != current_.state) {
-    return false;  // a state's own transitions wait for a running cross-fade to finish
   }
   if (t.hasExitTime && current_.time / stateOf(current_).length() < t.exitTime) return false;
   return conditionsHold(t);
 }
 
 bool Animator::checkTransitions() {
+  if (!recheck_ && !bound_->exitTimeFrom(current_.state)) return false;
+  recheck_ = false;
+  const std::vector<int>& exits = bound_->transitionsFrom(current_.state);
+  // A state's own transitions wait for a running cross-fade to finish.
+  const size_t count = next_ ? bound_->anyStateTransitionCount() : exits.size();
   const AnimatorTransition* chosen = nullptr;
-  for (const AnimatorTransition& t : bound_->transitions()) {
-    if (t.from == AnimatorTransition::kAnyState && transitionDue(t)) {
-      chosen = &t;
-      break;
-    }
-  }
-  if (chosen == nullptr) {
-    for (const AnimatorTransition& t : bound_->transitions()) {
-      if (t.from != AnimatorTransition::kAnyState && transitionDue(t)) {
-        chosen = &t;
-        break;
-      }
-    }
+  for (size_t i = 0; i < count && chosen == nullptr; ++i) {
+    const AnimatorTransition& t = bound_->transitions()[static_cast<size_t>(exits[i])];
+    if (transitionDue(t)) chosen = &t;
   }
   if (chosen == nullptr) return false;
   for (const AnimatorCondition& c : chosen->conditions) {
@@ -274,6 +273,7 @@ void Animator::advance(float dt) {
     if (fadeElapsed_ >= fadeDuration_) {
       current_ = *next_;
       next_.reset();
+      recheck_ = true;
     }
   }
   // The state's pose at this time first, so that a state left at its end leaves its last pose;

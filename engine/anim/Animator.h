@@ -123,6 +123,9 @@ class Animator : public Component {
   mutable std::optional<Playback> next_;
   mutable float fadeDuration_ = 0;
   mutable float fadeElapsed_ = 0;
+  // Set by whatever a transition without exit time depends on (a parameter, the state, a
+  // cross-fade's start or end); while clear, only exit times can make a transition due.
+  mutable bool recheck_ = true;
   mutable std::set<std::string, std::less<>> warned_;
   std::unordered_map<std::string, Ref<GameObject>> bindings_;
   std::vector<PoseValue> pose_, nextPose_;

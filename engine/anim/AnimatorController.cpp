@@ -142,6 +142,25 @@ void AnimatorController::readTransition(const Json& json, AssetReader& r) {
   transitions_.push_back(std::move(t));
 }
 
+void AnimatorController::indexExits() {
+  exits_.assign(states_.size(), Exits{});
+  std::vector<int> anyState;
+  for (size_t i = 0; i < transitions_.size(); ++i) {
+    if (transitions_[i].from == AnimatorTransition::kAnyState)
+      anyState.push_back(static_cast<int>(i));
+  }
+  anyStateCount_ = anyState.size();
+  for (size_t s = 0; s < states_.size(); ++s) {
+    Exits& e = exits_[s];
+    e.transitions = anyState;
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+      if (transitions_[i].from == static_cast<int>(s)) e.transitions.push_back(static_cast<int>(i));
+    }
+    for (int i : e.transitions)
+      e.exitTime = e.exitTime || transitions_[static_cast<size_t>(i)].hasExitTime;
+  }
+}
+
 std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& json,
                                                                  const std::string& name,
                                                                  AssetReader& r) {
@@ -155,6 +174,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& jso
   r.each(json, "parameters", [&](const Json& p) { c->readParameter(p, r); });
   r.each(json, "states", [&](const Json& s) { c->readState(s, r); });
   r.each(json, "transitions", [&](const Json& t) { c->readTransition(t, r); });
+  c->indexExits();
   if (c->states_.empty()) {
     r.fail("a controller needs at least one state");
   } else if (json.contains("defaultState")) {

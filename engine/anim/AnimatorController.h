@@ -70,6 +70,14 @@ class AnimatorController {
   const std::vector<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
   int defaultState() const { return defaultState_; }
+  // The transitions that can leave the state, as indices into transitions() in the order they are
+  // checked: the any-state ones first (the first anyStateTransitionCount()), then its own.
+  const std::vector<int>& transitionsFrom(int state) const {
+    return exits_[static_cast<size_t>(state)].transitions;
+  }
+  size_t anyStateTransitionCount() const { return anyStateCount_; }
+  // Whether a transition that can leave the state waits for an exit time.
+  bool exitTimeFrom(int state) const { return exits_[static_cast<size_t>(state)].exitTime; }
   int stateIndex(std::string_view name) const;
   int parameterIndex(std::string_view name) const;
 
@@ -79,12 +87,20 @@ class AnimatorController {
   void readTransition(const Json& json, AssetReader& r);
   std::optional<AnimatorCondition> readCondition(const Json& json, AssetReader& r) const;
   int stateByMember(const Json& json, std::string_view key, bool allowAny, AssetReader& r) const;
+  void indexExits();
+
+  struct Exits {
+    std::vector<int> transitions;
+    bool exitTime = false;
+  };
 
   std::string name_;
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
   int defaultState_ = -1;
+  std::vector<Exits> exits_;  // per state
+  size_t anyStateCount_ = 0;
 };
 
 }  // namespace engine

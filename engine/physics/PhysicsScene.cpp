@@ -180,8 +180,10 @@ ShapeRecord& PhysicsScene::allocShape() {
   ShapeRecord* rec = freeShapes_.back();
   freeShapes_.pop_back();
   const uint64_t epoch = rec->epoch;
+  const bool queued = rec->queued;  // it may still be on the queue
   *rec = ShapeRecord{};
   rec->epoch = epoch;
+  rec->queued = queued;
   return *rec;
 }
 
@@ -194,6 +196,7 @@ BodyRecord& PhysicsScene::allocBody() {
 }
 
 void PhysicsScene::freeShape(ShapeRecord& rec) {
+  rec.watcher.unwatch();
   rec.shape = nullptr;
   rec.object = nullptr;
   rec.body = nullptr;
@@ -239,6 +242,8 @@ void PhysicsScene::addShape(Shape& shape) {
   shapes_.push_back(&rec);
   shape.record_ = &rec;
   shape.scene_ = this;
+  rec.watcher.queueInto(moved_, rec);
+  rec.watcher.watch(rec.object->transform());
   attach(rec, findBody(shape, nullptr));
 }
 
@@ -613,18 +618,33 @@ void PhysicsScene::step(float dt) {
 void PhysicsScene::syncTransforms() {
   Busy busy(*this);
   for (BodyRecord* br : bodies_) syncBody(*br);
-  // Handlers run when a shape changes body; the list may change under the loop then, and a shape
-  // missed here is caught on the next pass.
-  for (size_t i = 0; i < shapes_.size(); ++i) syncShape(*shapes_[i]);
+  syncLayers();
+  // Handlers run when a shape changes body; shapes they move are queued for the next pass.
+  std::vector<ShapeRecord*> moved;
+  moved.swap(moved_);
+  for (ShapeRecord* rec : moved) {
+    rec->queued = false;
+    if (rec->shape == nullptr) continue;  // removed since it moved
+    // A body entering the simulation brings its shapes in from where they are then.
+    if (rec->body != nullptr && !rec->body->inSimulation) continue;
+    syncShape(*rec);
+  }
+  moved.clear();
+  if (moved_.empty()) moved_.swap(moved);  // keeps the storage for the next frame
+}
+
+void PhysicsScene::syncLayers() {
+  if (GameObject::layerChanges() == layerChanges_) return;
+  layerChanges_ = GameObject::layerChanges();
+  for (ShapeRecord* rec : shapes_) {
+    if (rec->object->layer() == rec->layer) continue;
+    rec->layer = rec->object->layer();
+    for (b2Fixture* f : rec->fixtures) f->Refilter();
+  }
 }
 
 void PhysicsScene::syncShape(ShapeRecord& rec) {
-  if (rec.body != nullptr && !rec.body->inSimulation) return;
   const GameObject& go = *rec.object;
-  if (go.layer() != rec.layer) {
-    rec.layer = go.layer();
-    for (b2Fixture* f : rec.fixtures) f->Refilter();
-  }
   const Transform& t = go.transform();
   const uint64_t stamp = t.changeStamp();
   if (stamp == rec.stamp) return;

@@ -89,6 +89,7 @@ class PhysicsScene {
   void placeOwnBody(ShapeRecord& rec);
   void wakeAround(b2Body* body);
 
+  void syncLayers();
   void syncShape(ShapeRecord& rec);
   void applyMoves(float dt);
   void restoreMoves();
@@ -106,6 +107,10 @@ class PhysicsScene {
   std::unique_ptr<b2World> b2_;
   std::unique_ptr<b2ContactFilter> filter_;
 
+  // Shapes whose placement may have changed since they were last synchronised; declared before
+  // the records, whose watchers feed it.
+  std::vector<ShapeRecord*> moved_;
+  uint64_t layerChanges_ = 0;  // GameObject::layerChanges() when layers were last read
   std::deque<ShapeRecord> shapePool_;
   std::vector<ShapeRecord*> freeShapes_;
   std::vector<ShapeRecord*> shapes_;  // registered

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/ShapeFrame.h"
+#include "engine/physics/ShapeWatcher.h"
 
 class b2Body;
 class b2Fixture;
@@ -32,6 +33,8 @@ struct ShapeRecord {
   uint32_t queryMark = 0;
   int layer = 0;
   bool trigger = false;
+  bool queued = false;  // among the records to synchronise
+  ShapeWatcher watcher;
 
   b2Body* carrier() const { return body != nullptr ? body->b2 : ownBody; }
   bool inSimulation() const { return !fixtures.empty(); }

@@ -4,6 +4,9 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+uint64_t g_layerChanges = 0;
+}  // namespace
 
 GameObject::GameObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
@@ -11,6 +14,14 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::isGone(const Component& c) { return c.isDestroyed(); }
+
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  ++g_layerChanges;
+}
+
+uint64_t GameObject::layerChanges() { return g_layerChanges; }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;

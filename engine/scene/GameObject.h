@@ -29,7 +29,9 @@ class GameObject : public Object {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
+  // Counts the layer changes of all objects, so that who copies layers knows when to look again.
+  static uint64_t layerChanges();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,20 +133,75 @@ TEST_F(AnimatorTest, FlagCrossFadesBothWays) {
 
 TEST_F(AnimatorTest, ExitTimeWaitsForTheClip) {
   struct Case {
+    const char* from;
     float exitTime;
     float before, after;  // seconds at which the state is still A, then B
   };
-  const std::vector<Case> cases = {{1.0f, 0.45f, 0.55f}, {0.5f, 0.2f, 0.3f}, {2.0f, 0.95f, 1.05f}};
+  const std::vector<Case> cases = {{"A", 1.0f, 0.45f, 0.55f},
+                                   {"A", 0.5f, 0.2f, 0.3f},
+                                   {"A", 2.0f, 0.95f, 1.05f},
+                                   {"Any", 1.0f, 0.45f, 0.55f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.exitTime);
+    SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.exitTime));
     animatorWith(
         R"({"states": [{"name": "A", "clip": {"loop": true, "length": 0.5}}, {"name": "B"}],
-      "transitions": [{"from": "A", "to": "B", "exitTime": )" +
-        std::to_string(c.exitTime) + "}]}");
+      "transitions": [{"from": ")" +
+        std::string(c.from) + R"(", "to": "B", "exitTime": )" + std::to_string(c.exitTime) + "}]}");
     seconds(c.before);
     EXPECT_EQ(animator->currentState(), "A");
     seconds(c.after - c.before);
     EXPECT_EQ(animator->currentState(), "B");
+  }
+}
+
+// Whatever a transition depends on may change while the animator has long rested in a state.
+TEST_F(AnimatorTest, TransitionsFollowChangesAfterARest) {
+  const char* controller = R"({
+    "parameters": [{"name": "Go", "type": "Trigger"}, {"name": "Fast", "type": "Bool"},
+                   {"name": "Speed", "type": "Float"}],
+    "states": [{"name": "Rest"}, {"name": "Walk", "clip": {"loop": true}},
+               {"name": "Run", "clip": {"loop": true}}, {"name": "Fly"}],
+    "transitions": [
+      {"from": "Any", "to": "Fly", "conditions": [{"parameter": "Go"}]},
+      {"from": "Rest", "to": "Walk", "conditions": [{"parameter": "Speed", "mode": "Greater"}],
+       "duration": 0.2},
+      {"from": "Walk", "to": "Run", "conditions": [{"parameter": "Fast"}]},
+      {"from": "Run", "to": "Rest", "conditions": [{"parameter": "Fast", "mode": "IfNot"}]}
+    ]})";
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> change;
+    float after;  // seconds
+    const char* state;
+    const char* next;  // of a running cross-fade
+  };
+  const std::vector<Case> cases = {
+      {"trigger", [](Animator& a) { a.setTrigger("Go"); }, 0.01f, "Fly", ""},
+      {"any state first",
+       [](Animator& a) {
+         a.setFloat("Speed", 1);
+         a.setTrigger("Go");
+       },
+       0.01f, "Fly", ""},
+      {"number", [](Animator& a) { a.setFloat("Speed", 1); }, 0.1f, "Rest", "Walk"},
+      {"end of a cross-fade",
+       [](Animator& a) {
+         a.setBool("Fast", true);
+         a.setFloat("Speed", 1);
+       },
+       0.3f, "Run", ""},
+      {"play", [](Animator& a) { a.play("Run"); }, 0.01f, "Rest", ""},
+      {"cross-fade", [](Animator& a) { a.crossFade("Run", 0.1f); }, 0.2f, "Rest", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    animatorWith(controller);
+    seconds(0.5f);
+    ASSERT_EQ(animator->currentState(), "Rest");
+    c.change(*animator);
+    seconds(c.after);
+    EXPECT_EQ(animator->currentState(), c.state);
+    EXPECT_EQ(animator->nextState(), c.next);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleShape.h"
@@ -115,6 +118,69 @@ TEST_F(OverlapQueryTest, OnlyShapesInTheSimulationAreFound) {
   moved->transform().setPosition(Vec2{30, 20});
   EXPECT_TRUE(physics().overlapCircle({20, 20}, 0.1f).empty());
   EXPECT_EQ(names(physics().overlapCircle({30, 20}, 0.1f)), std::vector<std::string>{"Fresh"});
+}
+
+// Whatever moves a shape's object, it or one above it, the next query sees the shape there.
+TEST_F(OverlapQueryTest, QueriesFollowEveryWayAShapeIsPlaced) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& holder, GameObject& plot, GameObject& elsewhere)> change;
+    Vec2 now;  // from the holder's first place
+  };
+  const std::vector<Case> cases = {
+      {"itself",
+       [](GameObject&, GameObject& p, GameObject&) {
+         p.transform().setLocalPosition({2, 0, 0});
+       },
+       {2, 0}},
+      {"its parent",
+       [](GameObject& h, GameObject&, GameObject&) {
+         h.transform().translate({0, 3, 0});
+       },
+       {1, 3}},
+      {"its parent's scale",
+       [](GameObject& h, GameObject&, GameObject&) {
+         h.transform().setLocalScale({3, 3, 1});
+       },
+       {3, 0}},
+      {"its parent's angle",
+       [](GameObject& h, GameObject&, GameObject&) { h.transform().setLocalAngle(90); },
+       {0, 1}},
+      {"another parent",
+       [](GameObject&, GameObject& p, GameObject& e) {
+         p.transform().setParent(&e.transform(), false);
+       },
+       {1, 4}},
+      {"while its body was off",
+       [](GameObject& h, GameObject& p, GameObject&) {
+         auto* b = h.addComponent<engine::Body>();
+         b->setKind(BodyKind::Kinematic);
+         b->setEnabled(false);
+         p.transform().setLocalPosition({2, 0, 0});
+         b->setEnabled(true);
+       },
+       {2, 0}},
+  };
+  float x = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* holder = world().createObject(std::string("Holder ") + c.name);
+    holder->transform().setPosition(Vec2{x, 0});
+    GameObject* elsewhere = world().createObject(std::string("Elsewhere ") + c.name);
+    elsewhere->transform().setPosition(Vec2{x, 4});
+    GameObject* plot =
+        box(c.name, {x + 1, 0}, {0.5f, 0.5f}, std::nullopt, true, &holder->transform());
+    steps(1);
+    ASSERT_EQ(names(physics().overlapCircle({x + 1, 0}, 0.1f)), std::vector<std::string>{c.name});
+    c.change(*holder, *plot, *elsewhere);
+    EXPECT_EQ(names(physics().overlapCircle({x + c.now.x, c.now.y}, 0.1f)),
+              std::vector<std::string>{c.name});
+    EXPECT_TRUE(physics().overlapCircle({x + 1, 0}, 0.1f).empty());  // nor where it was
+    steps(1);
+    EXPECT_EQ(names(physics().overlapCircle({x + c.now.x, c.now.y}, 0.1f)),
+              std::vector<std::string>{c.name});
+    x += 10;
+  }
 }
 
 TEST_F(OverlapQueryTest, BoundsOfEveryShapeKind) {
