@@ -130,7 +130,7 @@ void LudexQueueJournal::waitFor(uint64_t ticket) {
 void LudexQueueJournal::wait() {
   std::unique_lock lock(mutex_);
   const uint64_t target = submitted_;
-  done_.wait(lock, [&] { return finished_ >= target; });
+  done_.wait(lock, [&] { return finished_ >= target && !folding_; });
 }
 
 void LudexQueueJournal::run() {
@@ -148,17 +148,29 @@ void LudexQueueJournal::run() {
     // moment, so that the queue on disk is never ahead of the cache.
     if (work.cache) writeCache(*work.cache);
     writeBatches(work.batches);
-    // A journal much longer than the snapshot is folded into it.
-    const bool grown = journalBytes_ > std::max(MIN_COMPACT_BYTES, 2 * snapshotBytes_);
-    bool ok = true;
-    if (work.compact || grown) ok = writeSnapshot();
-    {
-      std::lock_guard lock(mutex_);
-      finished_ = work.upTo;
-      if (work.compact) lastCompactOk_ = ok;
+    if (work.compact) {
+      const bool ok = writeSnapshot();
+      publish(work.upTo, &ok, false);
+      continue;
     }
-    done_.notify_all();
+    // A journal much longer than the snapshot is folded into it, after the batches count as
+    // on disk: a request waiting for them need not wait for the folding too.
+    const bool grown = journalBytes_ > std::max(MIN_COMPACT_BYTES, 2 * snapshotBytes_);
+    publish(work.upTo, nullptr, grown);
+    if (!grown) continue;
+    writeSnapshot();
+    publish(work.upTo, nullptr, false);
   }
+}
+
+void LudexQueueJournal::publish(uint64_t upTo, const bool* compacted, bool folding) {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = upTo;
+    folding_ = folding;
+    if (compacted) lastCompactOk_ = *compacted;
+  }
+  done_.notify_all();
 }
 
 void LudexQueueJournal::writeCache(const std::string& text) {

@@ -67,7 +67,7 @@ class LudexQueueJournal {
   bool compact();
   uint64_t finished() const;
   void waitFor(uint64_t ticket);
-  // Returns once everything handed over is on disk.
+  // Returns once everything handed over is on disk and the writer is idle.
   void wait();
 
   // Applies journal text to a queue read from the snapshot: batch by batch, each at its commit
@@ -83,6 +83,9 @@ class LudexQueueJournal {
   };
 
   void run();
+  // Everything up to the ticket is on disk; with a compaction asked for, whether it worked;
+  // whether the writer goes on to fold the journal.
+  void publish(uint64_t upTo, const bool* compacted, bool folding);
   void writeCache(const std::string& text);
   void writeBatches(const std::vector<Batch>& batches);
   bool writeSnapshot();
@@ -101,6 +104,7 @@ class LudexQueueJournal {
   std::condition_variable done_;
   Work waiting_;
   bool lastCompactOk_ = true;
+  bool folding_ = false;    // rewriting the snapshot after the batches that grew the journal
   uint64_t submitted_ = 0;  // tickets handed out
   uint64_t finished_ = 0;
   bool stopping_ = false;
