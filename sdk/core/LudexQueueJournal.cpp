@@ -177,12 +177,16 @@ void LudexQueueJournal::run() {
     // The cache first: it was handed over before every batch taken with it, or at the same
     // moment, so that the queue on disk is never ahead of the cache.
     if (work.cache) writeCache(*work.cache);
-    writeBatches(work.batches);
     if (work.compact) {
+      // The snapshot holds these batches once it is on disk: the journal is flushed only when
+      // the snapshot could not be written.
+      writeBatches(work.batches, false);
       const bool ok = writeSnapshot(true);
+      if (!ok && !work.batches.empty()) flushJournal();
       publish(work.upTo, &ok, false);
       continue;
     }
+    writeBatches(work.batches, true);
     // A journal much longer than the snapshot is folded into it, after the batches count as
     // on disk: a request waiting for them need not wait for the folding too.
     const bool grown = journalBytes_ > std::max(foldBytes_.load(), 2 * snapshotBytes_);
@@ -211,7 +215,7 @@ void LudexQueueJournal::writeCache(const std::string& text) {
   }
 }
 
-void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches) {
+void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches, bool flush) {
   if (batches.empty()) return;
   std::string lines;
   for (const Batch& batch : batches) {
@@ -233,13 +237,15 @@ void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches) {
     lines += "I " + std::to_string(batch.requestId) + '\n';
   }
   if (fd_ < 0 || !reserve(journalBytes_ + lines.size()) ||
-      !writeAt(fd_, lines.data(), lines.size(), journalBytes_) || ::fdatasync(fd_) != 0) {
+      !writeAt(fd_, lines.data(), lines.size(), journalBytes_) || (flush && !flushJournal())) {
     engine::log::error("[LudexNetwork] Could not write the queue journal");
     return;
   }
   journalBytes_ += lines.size();
   writtenBytes_ = std::max(writtenBytes_, journalBytes_);
 }
+
+bool LudexQueueJournal::flushJournal() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
 
 bool LudexQueueJournal::reserve(size_t bytes) {
   if (bytes <= reservedBytes_) return true;
@@ -283,8 +289,10 @@ bool LudexQueueJournal::emptyJournal(bool shrink) {
   const bool zeroed = !shrink && writeZeros(fd_, 0, head) && ::fdatasync(fd_) == 0 &&
                       writeZeros(fd_, head, writtenBytes_) && ::fdatasync(fd_) == 0;
   if (!zeroed) {
-    // Emptied whole when asked to, or when zeroing failed.
-    if (::ftruncate(fd_, 0) != 0 || ::fdatasync(fd_) != 0) return false;
+    // Emptied whole when asked to, or when zeroing failed. Not flushed: should the old length
+    // come back, its batches replay onto the snapshot that holds them, changing nothing; the
+    // next batch's flush carries the new length.
+    if (::ftruncate(fd_, 0) != 0) return false;
     reservedBytes_ = 0;
   }
   journalBytes_ = 0;

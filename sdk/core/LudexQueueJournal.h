@@ -104,7 +104,9 @@ class LudexQueueJournal {
   // whether the writer goes on to fold the journal.
   void publish(uint64_t upTo, const bool* compacted, bool folding);
   void writeCache(const std::string& text);
-  void writeBatches(const std::vector<Batch>& batches);
+  // Without `flush`, the batches are written but not yet flushed to disk.
+  void writeBatches(const std::vector<Batch>& batches, bool flush);
+  bool flushJournal();
   // Zeroed space for the journal up to this size; false when it could not be written.
   bool reserve(size_t bytes);
   // With `shrink`, the journal file is emptied; else it is zeroed in place.
