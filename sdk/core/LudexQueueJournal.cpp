@@ -237,12 +237,16 @@ void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches, bool flu
     lines += "I " + std::to_string(batch.requestId) + '\n';
   }
   if (fd_ < 0 || !reserve(journalBytes_ + lines.size()) ||
-      !writeAt(fd_, lines.data(), lines.size(), journalBytes_) || (flush && !flushJournal())) {
+      !writeAt(fd_, lines.data(), lines.size(), journalBytes_)) {
     engine::log::error("[LudexNetwork] Could not write the queue journal");
     return;
   }
+  // Written whole, the batches stay in the journal even when the flush fails: the next batch
+  // must not be written over their commit lines.
   journalBytes_ += lines.size();
   writtenBytes_ = std::max(writtenBytes_, journalBytes_);
+  if (flush && !flushJournal())
+    engine::log::error("[LudexNetwork] Could not flush the queue journal");
 }
 
 bool LudexQueueJournal::flushJournal() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
