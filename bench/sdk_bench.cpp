@@ -156,7 +156,14 @@ void BM_FrameSaveMainThread(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FrameSaveMainThread)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Each iteration waits for a flush to disk outside the timing, so a short measured time keeps
+// the run to seconds.
+BENCHMARK(BM_FrameSaveMainThread)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MinTime(0.05)
+    ->Unit(benchmark::kMicrosecond);
 
 // The baseline: one event per durable SQLite transaction (a plain insert, synchronous FULL).
 void BM_SqliteInsertPerEvent(benchmark::State& state) {
@@ -169,11 +176,14 @@ void BM_SqliteInsertPerEvent(benchmark::State& state) {
                nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO events(body) VALUES(?1)", -1, &insert, nullptr);
+  // The rows already there go in as one transaction: only the depth matters, not their cost.
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
     sqlite3_bind_text(insert, 1, kStop, -1, SQLITE_STATIC);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     sqlite3_bind_text(insert, 1, kStop, -1, SQLITE_STATIC);
     sqlite3_step(insert);
@@ -220,11 +230,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto sqlite = perItem_.find("BM_SqliteInsertPerEvent/10000");
     for (const char* depth : {"100", "1000", "10000"}) {
       const auto durable = perItem_.find(std::string("BM_DurableQueuePerRequest/") + depth);
-      if (durable == perItem_.end() || sqlite == perItem_.end()) continue;
-      std::printf(
-          "durable per request at %s pending: %.1f us, %.3fx SQLite insert per event "
-          "(%.1f us)\n",
-          depth, durable->second, durable->second / sqlite->second, sqlite->second);
+      if (durable == perItem_.end()) continue;
+      std::printf("durable per request at %s pending: %.1f us", depth, durable->second);
+      if (sqlite != perItem_.end() && sqlite->second > 0) {
+        std::printf(", %.3fx SQLite insert per event (%.1f us)", durable->second / sqlite->second,
+                    sqlite->second);
+      }
+      std::printf("\n");
     }
     for (const char* depth : {"100", "1000", "10000"}) {
       const auto frame = perItem_.find(std::string("BM_FrameSaveMainThread/") + depth);

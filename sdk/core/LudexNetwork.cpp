@@ -218,20 +218,20 @@ void LudexNetwork::LoadQueue() {
   }
   const bool fromFile = s.queueDatabase.has_value();
   if (!s.queueDatabase) s.queueDatabase = LudexNetworkDatabase{};
-  bool replayed = false;
-  if (auto journal = files.readText(FILENAME_JOURNAL); journal && !journal->empty()) {
+  LudexQueueJournal::End end;
+  if (auto journal = files.readText(FILENAME_JOURNAL)) {
     size_t skipped = 0;
-    LudexQueueJournal::replay(*journal, *s.queueDatabase, &skipped);
+    end = LudexQueueJournal::replay(*journal, *s.queueDatabase, &skipped);
     if (skipped > 0) logger().Warn("Queue journal lines skipped: " + std::to_string(skipped));
-    replayed = true;
   }
+  const bool replayed = end.written > 0;
   logger().Info(fromFile || replayed ? "Loaded queue" : "Created new memory queue");
   const auto snapshot = files.pathOf(FILENAME_DATABASE);
   const auto journal = files.pathOf(FILENAME_JOURNAL);
   const auto cache = files.pathOf(LudexCache::cacheFileName);
   if (snapshot && journal && cache) {
     s.journal = std::make_unique<LudexQueueJournal>(
-        LudexQueueJournal::Paths{*snapshot, *journal, *cache}, *s.queueDatabase);
+        LudexQueueJournal::Paths{*snapshot, *journal, *cache}, *s.queueDatabase, end);
     // What an earlier run left in the journal is folded in, so the files hold what is pending.
     if (replayed) s.journal->requestCompaction();
   }
@@ -762,6 +762,10 @@ std::shared_ptr<LudexNetworkObject> LudexNetwork::record(int32_t rowId) { return
 bool LudexNetwork::paused() { return state().paused; }
 int LudexNetwork::isWorking() { return state().isWorking; }
 int32_t LudexNetwork::requestId() { return db().requestId; }
+void LudexNetwork::SetJournalFoldBytes(size_t bytes) {
+  db();  // the writer starts with the queue
+  if (state().journal) state().journal->setFoldBytes(bytes);
+}
 void LudexNetwork::SetRequestTimeout(double seconds) { state().timeout = seconds; }
 double LudexNetwork::requestTimeout() { return state().timeout; }
 

@@ -123,6 +123,8 @@ class LudexNetwork : public LudexErrorCodes {
   // Seconds until the queue sends again after failures; 0 when it is not waiting.
   static double BackoffRemaining();
 
+  // The journal is folded into the queue file once it is past this size (and twice the file's).
+  static void SetJournalFoldBytes(size_t bytes);
   static void SetRequestTimeout(double seconds);
   static double requestTimeout();
   // Forgets the queue, the tags and the dispatcher, as a new process would start.

@@ -27,6 +27,30 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+bool writeAt(int fd, const char* data, size_t size, size_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Zero bytes over [from, to) of the file.
+bool writeZeros(int fd, size_t from, size_t to) {
+  static const std::string zeros(64 * 1024, '\0');
+  for (size_t at = from; at < to; at += zeros.size()) {
+    if (!writeAt(fd, zeros.data(), std::min(zeros.size(), to - at), at)) return false;
+  }
+  return true;
+}
+
+// The first bytes of the journal, zeroed and flushed before the rest: from then on the journal
+// reads as empty, whatever reaches the disk of the rest.
+constexpr size_t kHead = 4096;
+
 // Temporary file, flushed, renamed over the target, folder flushed: the old or the new text.
 // Empty on success, else why not.
 std::string replaceFile(const std::filesystem::path& target, const std::string& text) {
@@ -53,7 +77,7 @@ bool isDone(const LudexNetworkObject& record) { return record.status == ID_STATU
 
 }  // namespace
 
-LudexQueueJournal::LudexQueueJournal(Paths paths, const LudexNetworkDatabase& loaded)
+LudexQueueJournal::LudexQueueJournal(Paths paths, const LudexNetworkDatabase& loaded, End end)
     : paths_(std::move(paths)) {
   for (const auto& record : loaded.queue) {
     // Done records are not carried into the next snapshot.
@@ -62,9 +86,13 @@ LudexQueueJournal::LudexQueueJournal(Paths paths, const LudexNetworkDatabase& lo
     order_.push_back(record->rowId);
   }
   requestId_ = loaded.requestId;
-  fd_ = ::open(paths_.journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  fd_ = ::open(paths_.journal.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0) engine::log::error("[LudexNetwork] Could not open the queue journal");
-  journalBytes_ = fd_ >= 0 ? static_cast<size_t>(::lseek(fd_, 0, SEEK_END)) : 0;
+  const off_t size = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
+  reservedBytes_ = size > 0 ? static_cast<size_t>(size) : 0;
+  // A batch cut short by a kill is written over, so that no line of this run joins its text.
+  journalBytes_ = std::min(end.committed, reservedBytes_);
+  writtenBytes_ = std::clamp(end.written, journalBytes_, reservedBytes_);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -117,6 +145,8 @@ bool LudexQueueJournal::compact() {
   return lastCompactOk_;
 }
 
+void LudexQueueJournal::setFoldBytes(size_t bytes) { foldBytes_ = bytes; }
+
 uint64_t LudexQueueJournal::finished() const {
   std::lock_guard lock(mutex_);
   return finished_;
@@ -130,7 +160,7 @@ void LudexQueueJournal::waitFor(uint64_t ticket) {
 void LudexQueueJournal::wait() {
   std::unique_lock lock(mutex_);
   const uint64_t target = submitted_;
-  done_.wait(lock, [&] { return finished_ >= target; });
+  done_.wait(lock, [&] { return finished_ >= target && !folding_; });
 }
 
 void LudexQueueJournal::run() {
@@ -147,18 +177,34 @@ void LudexQueueJournal::run() {
     // The cache first: it was handed over before every batch taken with it, or at the same
     // moment, so that the queue on disk is never ahead of the cache.
     if (work.cache) writeCache(*work.cache);
-    writeBatches(work.batches);
-    // A journal much longer than the snapshot is folded into it.
-    const bool grown = journalBytes_ > std::max(MIN_COMPACT_BYTES, 2 * snapshotBytes_);
-    bool ok = true;
-    if (work.compact || grown) ok = writeSnapshot();
-    {
-      std::lock_guard lock(mutex_);
-      finished_ = work.upTo;
-      if (work.compact) lastCompactOk_ = ok;
+    if (work.compact) {
+      // The snapshot holds these batches once it is on disk: the journal is flushed only when
+      // the snapshot could not be written.
+      writeBatches(work.batches, false);
+      const bool ok = writeSnapshot(true);
+      if (!ok && !work.batches.empty()) flushJournal();
+      publish(work.upTo, &ok, false);
+      continue;
     }
-    done_.notify_all();
+    writeBatches(work.batches, true);
+    // A journal much longer than the snapshot is folded into it, after the batches count as
+    // on disk: a request waiting for them need not wait for the folding too.
+    const bool grown = journalBytes_ > std::max(foldBytes_.load(), 2 * snapshotBytes_);
+    publish(work.upTo, nullptr, grown);
+    if (!grown) continue;
+    writeSnapshot(false);
+    publish(work.upTo, nullptr, false);
   }
+}
+
+void LudexQueueJournal::publish(uint64_t upTo, const bool* compacted, bool folding) {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = upTo;
+    folding_ = folding;
+    if (compacted) lastCompactOk_ = *compacted;
+  }
+  done_.notify_all();
 }
 
 void LudexQueueJournal::writeCache(const std::string& text) {
@@ -169,7 +215,7 @@ void LudexQueueJournal::writeCache(const std::string& text) {
   }
 }
 
-void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches) {
+void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches, bool flush) {
   if (batches.empty()) return;
   std::string lines;
   for (const Batch& batch : batches) {
@@ -190,14 +236,31 @@ void LudexQueueJournal::writeBatches(const std::vector<Batch>& batches) {
     requestId_ = batch.requestId;
     lines += "I " + std::to_string(batch.requestId) + '\n';
   }
-  if (fd_ < 0 || !writeAll(fd_, lines) || ::fdatasync(fd_) != 0) {
+  if (fd_ < 0 || !reserve(journalBytes_ + lines.size()) ||
+      !writeAt(fd_, lines.data(), lines.size(), journalBytes_)) {
     engine::log::error("[LudexNetwork] Could not write the queue journal");
     return;
   }
+  // Written whole, the batches stay in the journal even when the flush fails: the next batch
+  // must not be written over their commit lines.
   journalBytes_ += lines.size();
+  writtenBytes_ = std::max(writtenBytes_, journalBytes_);
+  if (flush && !flushJournal())
+    engine::log::error("[LudexNetwork] Could not flush the queue journal");
 }
 
-bool LudexQueueJournal::writeSnapshot() {
+bool LudexQueueJournal::flushJournal() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+
+bool LudexQueueJournal::reserve(size_t bytes) {
+  if (bytes <= reservedBytes_) return true;
+  // Grown by doubling, so that few flushes change the file's size.
+  const size_t size = std::max({bytes, 2 * reservedBytes_, MIN_RESERVE_BYTES});
+  if (!writeZeros(fd_, reservedBytes_, size)) return false;
+  reservedBytes_ = size;
+  return true;
+}
+
+bool LudexQueueJournal::writeSnapshot(bool shrink) {
   // The queue file's form, built from the texts: each record once in the index, once in the list.
   std::erase_if(order_, [&](int32_t rowId) { return records_.count(rowId) == 0; });
   std::string index;
@@ -217,13 +280,35 @@ bool LudexQueueJournal::writeSnapshot() {
     return false;
   }
   snapshotBytes_ = encoded.size();
-  if (fd_ >= 0 && ::ftruncate(fd_, 0) == 0 && ::fdatasync(fd_) == 0) journalBytes_ = 0;
+  // The journal's batches are in the snapshot now; replaying them onto it changes nothing, so a
+  // journal that could not be emptied is only written on.
+  if (fd_ >= 0 && !emptyJournal(shrink)) {
+    engine::log::error("[LudexNetwork] Could not empty the queue journal");
+  }
   return true;
 }
 
-void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatabase& db,
-                               size_t* faults) {
+bool LudexQueueJournal::emptyJournal(bool shrink) {
+  const size_t head = std::min(writtenBytes_, kHead);
+  const bool zeroed = !shrink && writeZeros(fd_, 0, head) && ::fdatasync(fd_) == 0 &&
+                      writeZeros(fd_, head, writtenBytes_) && ::fdatasync(fd_) == 0;
+  if (!zeroed) {
+    // Emptied whole when asked to, or when zeroing failed. Not flushed: should the old length
+    // come back, its batches replay onto the snapshot that holds them, changing nothing; the
+    // next batch's flush carries the new length.
+    if (::ftruncate(fd_, 0) != 0) return false;
+    reservedBytes_ = 0;
+  }
+  journalBytes_ = 0;
+  writtenBytes_ = 0;
+  return true;
+}
+
+LudexQueueJournal::End LudexQueueJournal::replay(const std::string& journalText,
+                                                 LudexNetworkDatabase& db, size_t* faults) {
   size_t skipped = 0;
+  End end;
+  end.written = std::min(journalText.find('\0'), journalText.size());
   // The records and removals of the batch being read, applied at its commit line.
   std::vector<std::shared_ptr<LudexNetworkObject>> puts;
   std::vector<int32_t> removed;
@@ -256,14 +341,14 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
     removed.clear();
   };
   size_t start = 0;
-  while (start < journalText.size()) {
-    size_t end = journalText.find('\n', start);
-    if (end == std::string::npos) {
+  while (start < end.written) {
+    const size_t lineEnd = journalText.find('\n', start);
+    if (lineEnd == std::string::npos || lineEnd > end.written) {
       ++skipped;  // cut short while it was written
       break;
     }
-    const std::string_view line(journalText.data() + start, end - start);
-    start = end + 1;
+    const std::string_view line(journalText.data() + start, lineEnd - start);
+    start = lineEnd + 1;
     if (line.size() < 2 || line[1] != ' ') {
       ++skipped;
       continue;
@@ -286,12 +371,14 @@ void LudexQueueJournal::replay(const std::string& journalText, LudexNetworkDatab
       removed.push_back(number);
     } else if (line[0] == 'I' && isNumber) {
       apply(number);
+      end.committed = start;
     } else {
       ++skipped;
     }
   }
   skipped += puts.size() + removed.size();  // a batch that never committed
   if (faults) *faults = skipped;
+  return end;
 }
 
 }  // namespace ludex

@@ -4,8 +4,10 @@
 #include <sstream>
 
 #include "engine/crypto/Crypto.h"
+#include "sdk/DiskImage.h"
 #include "sdk/LudexTestKit.h"
 #include "sdk/core/LudexNetworkDatabase.h"
+#include "sdk/core/LudexQueueJournal.h"
 
 namespace ludex {
 namespace {
@@ -125,7 +127,8 @@ TEST_F(QueueFileTest, ChangesAreJournaledOncePerFrameAndReadBackAfterAKill) {
   for (char c : *journal) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, 5u) << "two records and a counter, then the changed record and a counter";
   // A kill now: the next start reads the file and the journal, with a line cut short at the end.
-  ASSERT_TRUE(engine::files().writeText(LudexNetwork::FILENAME_JOURNAL, *journal + "P {\"sta"));
+  ASSERT_TRUE(engine::files().writeText(LudexNetwork::FILENAME_JOURNAL,
+                                        journal->substr(0, journal->find('\0')) + "P {\"sta"));
   LudexNetwork::Reset();
   LudexNetwork::LoadQueue();
   ASSERT_EQ(LudexNetwork::queue().size(), 2u);
@@ -141,6 +144,60 @@ TEST_F(QueueFileTest, ChangesAreJournaledOncePerFrameAndReadBackAfterAKill) {
   EXPECT_EQ(onDisk->queue[0]->rowId, 1);
   EXPECT_EQ(onDisk->queue[0]->status, ID_STATUS::READY);
   EXPECT_EQ(onDisk->requestId, 2);
+}
+
+// A kill cut the journal's last line short, and the queue file cannot be written, so the journal
+// is not folded away at the next start: that run's changes still all come back.
+TEST_F(QueueFileTest, ChangesAfterALineCutShortByAKillAreReadBack) {
+  LudexNetwork::QueueRequest(R"({"a":1})", "events", nullptr, true);
+  LudexNetwork::SaveIfChanged();
+  LudexNetwork::WaitForWrites();
+  const auto journal = engine::files().readText(LudexNetwork::FILENAME_JOURNAL);
+  ASSERT_TRUE(journal);
+  LudexNetwork::Reset();
+  ASSERT_TRUE(engine::files().writeText(LudexNetwork::FILENAME_JOURNAL,
+                                        journal->substr(0, journal->find('\0')) + "P {\"sta"));
+  // The queue file's temporary name taken by a folder: the snapshot cannot be written.
+  const auto blocker =
+      sdk.dataDir() / (std::string(LudexNetwork::FILENAME_DATABASE) + ".tmp-journal");
+  std::filesystem::create_directory(blocker);
+  startNetwork();
+  LudexNetwork::QueueRequest(R"({"b":2})", "events", nullptr, true);
+  LudexNetwork::Unpause(1);
+  LudexNetwork::SaveIfChanged();
+  LudexNetwork::WaitForWrites();
+  const auto onDisk = testkit::DiskImage::of(sdk.dataDir()).queue();
+  std::filesystem::remove(blocker);
+  ASSERT_EQ(onDisk.queue.size(), 2u);
+  EXPECT_EQ(onDisk.queue[0]->status, ID_STATUS::READY);
+  EXPECT_EQ(onDisk.queue[1]->json, R"({"b":2})");
+  EXPECT_EQ(onDisk.requestId, 2);
+}
+
+// A journal grown past its bound is folded into the queue file while frames go on; what the
+// journal held before must never come back after the changes made since.
+TEST_F(QueueFileTest, AfterTheJournalIsFoldedAKillFindsOnlyTheLaterChanges) {
+  constexpr size_t kFold = 64 * 1024;
+  LudexNetwork::SetJournalFoldBytes(kFold);
+  const auto first = LudexNetwork::QueueRequest(R"({"a":1})", "events", nullptr, true);
+  LudexNetwork::SaveIfChanged();
+  LudexNetwork::Unpause(*first);
+  const std::string large = R"({"pad":")" + std::string(kFold / 4, 'x') + R"("})";
+  for (int i = 0; i < 5; ++i) LudexNetwork::QueueRequest(large, "events", nullptr, true);
+  LudexNetwork::SaveIfChanged();  // past the bound: the journal is folded
+  LudexNetwork::WaitForWrites();
+  LudexNetwork::Pause(*first);
+  LudexNetwork::SaveIfChanged();
+  LudexNetwork::WaitForWrites();
+  const auto onDisk = testkit::DiskImage::of(sdk.dataDir()).queue();
+  ASSERT_EQ(onDisk.queue.size(), 6u);
+  EXPECT_EQ(onDisk.queue[0]->status, ID_STATUS::PAUSED);
+  EXPECT_EQ(onDisk.queue[5]->json, large);
+  EXPECT_EQ(onDisk.requestId, 6);
+  // The queue file holds the fold.
+  auto snapshot = LudexNetworkDatabase::decode(engine::crypto::base64Encode(fileJson()));
+  ASSERT_TRUE(snapshot);
+  EXPECT_EQ(snapshot->queue.size(), 6u);
 }
 
 TEST_F(QueueFileTest, RequestWithoutAddressIsRefused) {
