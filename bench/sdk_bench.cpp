@@ -3,6 +3,7 @@
 // against a plain SQLite insert per event, each its own durable transaction; and the main
 // thread's share of a frame's save at several queue depths.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/crypto/Crypto.h"
 #include "engine/storage/FileStore.h"
@@ -51,6 +53,14 @@ class Fixture {
     ludex::LudexCache::Unload();
     ludex::LudexNetwork::Initialize(nullptr, "pondaro-dev", "b720c6fc5cbb678e853807b78eaf783c");
     ludex::LudexNetwork::SetTagParameters("session_stop", nullptr, "http://127.0.0.1:9/session");
+  }
+  // What earlier benchmarks left to the file system (files they removed, blocks to give back)
+  // is settled first, so that it is not counted in the next flushes measured.
+  void settle() const {
+    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
   }
 
  private:
@@ -114,6 +124,7 @@ void fillQueue(int pending) {
   }
   ludex::LudexNetwork::SaveIfChanged();
   ludex::LudexNetwork::WaitForWrites();
+  fixture().settle();
 }
 
 // Durable per request: a frame's requests are queued and the frame's save is on disk.
@@ -184,6 +195,7 @@ void BM_SqliteInsertPerEvent(benchmark::State& state) {
     sqlite3_reset(insert);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  fixture().settle();
   for (auto _ : state) {
     sqlite3_bind_text(insert, 1, kStop, -1, SQLITE_STATIC);
     sqlite3_step(insert);
@@ -254,8 +266,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // By default the medians of repetitions run in random order, so that a ratio compares runs
+  // made side by side rather than minutes apart; flags given on the command line come later and
+  // win.
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, {repetitions, interleaved, aggregates});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
