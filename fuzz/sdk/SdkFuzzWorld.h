@@ -17,6 +17,7 @@
 #include "ludex/LudexLog.h"
 #include "ludex/LudexScreens.h"
 #include "ludex/LudexSettings.h"
+#include "sdk/core/ID_STATUS.h"
 #include "sdk/core/LudexNetwork.h"
 
 namespace ludex::fuzz {
@@ -52,17 +53,21 @@ inline Ludex& sdk() {
     LudexScreens::install(std::make_shared<QuietScreens>());
     Ludex* main = Ludex::bootstrap(sdkWorld());
     LudexLog::SetLogLevel(LudexLogLevel::Off);
+    // The queue's pass, which removes dropped records, runs at its interval, not held off by
+    // the unreachable service.
+    LudexNetwork::SetBackoff(0, 0);
     return main;
   }();
   return *ludex;
 }
 
-// Drops every queued request. With no service to send to, what an answer queues (a retry, a
-// correction) stays pending for good; a long run would measure the backlog instead of the code
-// under test.
+// Drops every queued request. With no service to send to, what each input queues (a deep link
+// logs an event, an answer may queue a retry) stays pending for good; a long run would measure
+// the backlog instead of the code under test. The queue removes what is dropped at its next pass.
 inline void dropQueued() {
   std::vector<int32_t> rows;
-  for (const auto& record : LudexNetwork::queue()) rows.push_back(record->rowId);
+  for (const auto& record : LudexNetwork::queue())
+    if (record->status != ID_STATUS::DELETE) rows.push_back(record->rowId);
   for (int32_t row : rows) LudexNetwork::Delete(row);
 }
 
